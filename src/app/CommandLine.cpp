@@ -1,0 +1,120 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+namespace sb {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 &&
+           w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine c;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        auto fail = [&](const std::string& what) { return CommandLineResult{std::nullopt, what}; };
+        if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--version") {
+            c.version = true;
+        } else if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--autoplay") {
+            c.autoplay = true;
+        } else if (a == "--validate-assets") {
+            c.validateAssets = true;
+        } else if (a == "--fullscreen") {
+            c.fullscreen = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return fail("--frames needs a number of frames");
+            if (!ParseNumber(v, c.frames) || c.frames < 0) return fail("--frames: not a frame count: '" + v + "'");
+        } else if (a == "--data-dir") {
+            if (!value(c.dataDir) || c.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (a == "--assets") {
+            if (!value(c.assetsDir) || c.assetsDir.empty()) return fail("--assets needs a folder");
+        } else if (a == "--seed") {
+            if (!value(v)) return fail("--seed needs a number");
+            if (!ParseNumber(v, c.seed)) return fail("--seed: not a non-negative integer: '" + v + "'");
+            c.seedGiven = true;
+        } else if (a == "--window") {
+            if (!value(v)) return fail("--window needs a size like 720x1280");
+            if (!ParseSize(v, c.windowWidth, c.windowHeight)) return fail("--window: not a size like 720x1280: '" + v + "'");
+        } else if (a == "--audio-buffer") {
+            if (!value(v)) return fail("--audio-buffer needs a number of samples");
+            if (!ParseNumber(v, c.audioBuffer) || c.audioBuffer < 64 || c.audioBuffer > 16384)
+                return fail("--audio-buffer: not a sample count between 64 and 16384: '" + v + "'");
+        } else if (a == "--screenshot") {
+            if (!value(c.screenshot) || c.screenshot.empty()) return fail("--screenshot needs a file name");
+        } else if (a == "--after") {
+            if (!value(v)) return fail("--after needs a number of seconds");
+            char* end = nullptr;
+            c.screenshotAfter = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(c.screenshotAfter >= 0) || c.screenshotAfter > 3600)
+                return fail("--after: not a number of seconds: '" + v + "'");
+        } else {
+            return fail("unknown option '" + a + "' (see --help)");
+        }
+    }
+    return {c, ""};
+}
+
+std::string CommandLineHelp() {
+    return "Usage: skybeat [options]\n"
+           "A rhythm game: a ball hops along platforms in time with the music; drag to steer.\n"
+           "\n"
+           "  --help               show this text and exit\n"
+           "  --version            print the version and exit\n"
+           "  --headless           run without a window or sound device, on a virtual clock\n"
+           "  --autoplay           let the built-in bot play (headless runs print a run summary)\n"
+           "  --frames N           stop after N frames\n"
+           "  --data-dir DIR       where progress is saved (default $XDG_DATA_HOME/skybeat)\n"
+           "  --assets DIR         the game's assets folder (default: the repository's assets/)\n"
+           "  --seed N             seed for the random numbers (default: from the clock)\n"
+           "  --window WxH         window size (default 720x1280)\n"
+           "  --fullscreen         open full screen\n"
+           "  --audio-buffer N     audio device buffer in samples (default 512)\n"
+           "  --screenshot FILE    save a frame as PNG and exit (with --after SECONDS, default 1)\n"
+           "  --validate-assets    check every asset, print one line per problem, exit non-zero on any\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/skybeat";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/skybeat";
+    return "./skybeat-data";
+}
+
+std::string DefaultAssetsDir(const std::string& programPath) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(programPath), ec);
+    for (const fs::path& candidate : {exe.parent_path() / "../share/skybeat/assets", exe.parent_path() / "assets"}) {
+        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
+#ifdef SKYBEAT_SOURCE_ASSETS
+    if (fs::is_directory(SKYBEAT_SOURCE_ASSETS, ec)) return SKYBEAT_SOURCE_ASSETS;
+#endif
+    return "assets";
+}
+
+}  // namespace sb

@@ -1,0 +1,30 @@
+// skybeat: reads the command line, builds the world with its engine services, registers the game's
+// scenes and runs the frame loop on the chosen backend (a window when there is a display, else headless).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Program.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    sb::CommandLineResult parsed = sb::ParseCommandLine(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "skybeat: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    sb::CommandLine options = *parsed.options;
+    if (options.help) {
+        std::fputs(sb::CommandLineHelp().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("skybeat %s\n", SKYBEAT_VERSION);
+        return 0;
+    }
+    if (options.dataDir.empty()) options.dataDir = sb::DefaultDataDir();
+    if (options.assetsDir.empty()) options.assetsDir = sb::DefaultAssetsDir(argv[0]);
+    return sb::RunProgram(options);
+}
