@@ -17,8 +17,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -32,7 +36,8 @@ struct Spinner : sb::Component {
 
 void BM_FrameWithThousandObjects(benchmark::State& state) {
     sb::World world;
-    for (int i = 0; i < 1000; ++i) world.CreateObject("o").Add<Spinner>();
+    for (int i = 0; i < 1000; ++i)
+        world.CreateObject("o").Add<Spinner>();
     world.StepFrames(3);  // starts done, vectors at their size
     long long before = g_allocations.load();
     long long frames = 0;

@@ -48,7 +48,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             c.fullscreen = true;
         } else if (a == "--frames") {
             if (!value(v)) return fail("--frames needs a number of frames");
-            if (!ParseNumber(v, c.frames) || c.frames < 0) return fail("--frames: not a frame count: '" + v + "'");
+            if (!ParseNumber(v, c.frames) || c.frames < 0)
+                return fail("--frames: not a frame count: '" + v + "'");
         } else if (a == "--data-dir") {
             if (!value(c.dataDir) || c.dataDir.empty()) return fail("--data-dir needs a folder");
         } else if (a == "--assets") {
@@ -59,7 +60,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             c.seedGiven = true;
         } else if (a == "--window") {
             if (!value(v)) return fail("--window needs a size like 720x1280");
-            if (!ParseSize(v, c.windowWidth, c.windowHeight)) return fail("--window: not a size like 720x1280: '" + v + "'");
+            if (!ParseSize(v, c.windowWidth, c.windowHeight))
+                return fail("--window: not a size like 720x1280: '" + v + "'");
         } else if (a == "--audio-buffer") {
             if (!value(v)) return fail("--audio-buffer needs a number of samples");
             if (!ParseNumber(v, c.audioBuffer) || c.audioBuffer < 64 || c.audioBuffer > 16384)
@@ -100,7 +102,8 @@ std::string CommandLineHelp() {
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/skybeat";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/skybeat";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/skybeat";
     return "./skybeat-data";
 }
 
@@ -108,7 +111,8 @@ std::string DefaultAssetsDir(const std::string& programPath) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path exe = fs::weakly_canonical(fs::path(programPath), ec);
-    for (const fs::path& candidate : {exe.parent_path() / "../share/skybeat/assets", exe.parent_path() / "assets"}) {
+    for (const fs::path& candidate :
+         {exe.parent_path() / "../share/skybeat/assets", exe.parent_path() / "assets"}) {
         if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
     }
 #ifdef SKYBEAT_SOURCE_ASSETS

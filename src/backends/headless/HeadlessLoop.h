@@ -11,7 +11,7 @@ class World;
 class VirtualClock;
 
 struct HeadlessOptions {
-    int64_t maxFrames = -1;        // -1: until the world asks to quit
+    int64_t maxFrames = -1;  // -1: until the world asks to quit
     double frameSeconds = 1.0 / 60.0;
     // Called before every frame (scripted input, the autoplay bot).
     std::function<void(World&)> beforeFrame;

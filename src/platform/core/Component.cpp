@@ -8,9 +8,15 @@ namespace sb {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-World& Component::GetWorld() const { return owner_->GetWorld(); }
-const FrameTime& Component::Time() const { return owner_->GetWorld().Time(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+World& Component::GetWorld() const {
+    return owner_->GetWorld();
+}
+const FrameTime& Component::Time() const {
+    return owner_->GetWorld().Time();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyPending_ && owner_ && owner_->ActiveInHierarchy();
@@ -31,7 +37,9 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     return GetWorld().Sequences().Start(this, std::move(sequence));
 }
 
-void Component::StopAllSequences() { GetWorld().Sequences().StopAll(*this); }
+void Component::StopAllSequences() {
+    GetWorld().Sequences().StopAll(*this);
+}
 
 TimerToken Component::Invoke(std::function<void()> fn, float delay) {
     return GetWorld().Delay(this, delay, std::move(fn), true);
@@ -41,7 +49,11 @@ TimerToken Component::InvokeRepeating(std::function<void()> fn, float delay, flo
     return GetWorld().Repeat(this, delay, interval, std::move(fn), true);
 }
 
-void Component::CancelInvoke(TimerToken token) { GetWorld().CancelTimer(token); }
-void Component::CancelAllInvokes() { GetWorld().CancelTimers(*this); }
+void Component::CancelInvoke(TimerToken token) {
+    GetWorld().CancelTimer(token);
+}
+void Component::CancelAllInvokes() {
+    GetWorld().CancelTimers(*this);
+}
 
 }  // namespace sb

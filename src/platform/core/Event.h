@@ -36,8 +36,8 @@ public:
     template <class T>
     ListenerToken Add(T& owner, void (T::*method)(Args...)) {
         T* self = &owner;
-        return Push([self, method](Args... a) { (self->*method)(a...); }, static_cast<const Object&>(owner).Life(),
-                    MakeKey(self, method));
+        return Push([self, method](Args... a) { (self->*method)(a...); },
+                    static_cast<const Object&>(owner).Life(), MakeKey(self, method));
     }
 
     bool Remove(ListenerToken token) {
@@ -50,7 +50,8 @@ public:
     bool Remove(T& owner, void (T::*method)(Args...)) {
         Key k = MakeKey(&owner, method);
         for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
-            if (!(*it)->removed && (*it)->key.set && (*it)->key == k) return Drop(**it), CompactIfIdle(), true;
+            if (!(*it)->removed && (*it)->key.set && (*it)->key == k)
+                return Drop(**it), CompactIfIdle(), true;
         return false;
     }
 
@@ -63,7 +64,8 @@ public:
     // Listeners that are registered and whose owner (if any) is alive.
     size_t ListenerCount() const {
         size_t n = 0;
-        for (const auto& l : listeners_) n += !l->removed && (!l->owner || l->owner->alive);
+        for (const auto& l : listeners_)
+            n += !l->removed && (!l->owner || l->owner->alive);
         return n;
     }
 

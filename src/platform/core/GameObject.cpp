@@ -4,7 +4,8 @@
 
 namespace sb {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -17,7 +18,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 
 bool GameObject::KeptAcrossScenes() const {
     const Transform* t = &transform_;
-    while (t->Parent()) t = t->Parent();
+    while (t->Parent())
+        t = t->Parent();
     return t->Owner().keepAcrossScenes_;
 }
 
@@ -27,7 +29,9 @@ void GameObject::SetActive(bool active) {
     RefreshActiveInHierarchy();
 }
 
-void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
+void GameObject::OnParentChanged() {
+    RefreshActiveInHierarchy();
+}
 
 void GameObject::RefreshActiveInHierarchy() {
     const Transform* parent = transform_.Parent();

@@ -55,9 +55,12 @@ public:
             t.fingerId = 0;
             t.deltaPosition = wasHeld_ ? position - last_ : Vector2{};
             t.position = position;
-            if (!wasHeld_) t.phase = TouchPhase::Began;
-            else if (!held) t.phase = TouchPhase::Ended;
-            else t.phase = (t.deltaPosition == Vector2{}) ? TouchPhase::Stationary : TouchPhase::Moved;
+            if (!wasHeld_)
+                t.phase = TouchPhase::Began;
+            else if (!held)
+                t.phase = TouchPhase::Ended;
+            else
+                t.phase = (t.deltaPosition == Vector2{}) ? TouchPhase::Stationary : TouchPhase::Moved;
             in.touchCount = 1;
         } else {
             in.touchCount = 0;

@@ -21,9 +21,12 @@ LogLevel& MinimumLevel() {
 }
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -57,7 +60,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     for (const auto& l : lines_)
@@ -73,7 +78,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
 
 size_t LogCapture::Count(LogLevel level) const {
     size_t n = 0;
-    for (const auto& l : lines_) n += l.level == level;
+    for (const auto& l : lines_)
+        n += l.level == level;
     return n;
 }
 

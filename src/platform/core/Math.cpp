@@ -3,6 +3,8 @@
 namespace sb {
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+    // A zero axis has no direction: no rotation (a unit quaternion, so products stay rotations).
+    if (axis.SqrLength() < 1e-24f) return Identity();
     Vector3 n = axis.Normalized();
     float half = degrees * kDegToRad * 0.5f;
     float s = std::sin(half);
@@ -72,13 +74,15 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
         d = -d;
     }
     if (d > 0.9995f) {
-        Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+        Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                     a.w + (b.w - a.w) * t};
         return r.Normalized();
     }
     float theta = std::acos(d);
     float s = std::sin(theta);
     float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
-    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
+    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .Normalized();
 }
 
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
@@ -114,7 +118,8 @@ Matrix4 Matrix4::TRS(Vector3 t, const Quaternion& q, Vector3 s) {
 Matrix4 Matrix4::Perspective(float fovY, float aspect, float n, float f) {
     Matrix4 r;
     float t = 1.0f / std::tan(fovY * kDegToRad * 0.5f);
-    for (float& v : r.m) v = 0;
+    for (float& v : r.m)
+        v = 0;
     r.m[0] = t / aspect;
     r.m[5] = t;
     r.m[10] = (f + n) / (f - n);  // left-handed: z forward maps to positive depth
@@ -139,9 +144,15 @@ Matrix4 Matrix4::LookAt(Vector3 eye, Vector3 target, Vector3 up) {
     Vector3 s = Vector3::Cross(up, f).Normalized();
     Vector3 u = Vector3::Cross(f, s);
     Matrix4 r;
-    r.m[0] = s.x; r.m[4] = s.y; r.m[8] = s.z;
-    r.m[1] = u.x; r.m[5] = u.y; r.m[9] = u.z;
-    r.m[2] = f.x; r.m[6] = f.y; r.m[10] = f.z;
+    r.m[0] = s.x;
+    r.m[4] = s.y;
+    r.m[8] = s.z;
+    r.m[1] = u.x;
+    r.m[5] = u.y;
+    r.m[9] = u.z;
+    r.m[2] = f.x;
+    r.m[6] = f.y;
+    r.m[10] = f.z;
     r.m[12] = -Vector3::Dot(s, eye);
     r.m[13] = -Vector3::Dot(u, eye);
     r.m[14] = -Vector3::Dot(f, eye);
@@ -153,7 +164,8 @@ Matrix4 Matrix4::operator*(const Matrix4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += At(row, k) * o.At(k, c);
+            for (int k = 0; k < 4; ++k)
+                s += At(row, k) * o.At(k, c);
             r.At(row, c) = s;
         }
     return r;
@@ -170,8 +182,10 @@ Vector3 Matrix4::MultiplyVector(Vector3 v) const {
 }
 
 Vector4 Matrix4::Multiply(Vector4 v) const {
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
-            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w, m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
+            m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
+            m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }
 
 Matrix4 Matrix4::InverseAffine() const {

@@ -35,7 +35,9 @@ public:
         std::shared_ptr<SequenceState> waitOn;
         std::shared_ptr<SequenceState> state = std::make_shared<SequenceState>();
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

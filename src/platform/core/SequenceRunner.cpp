@@ -19,7 +19,9 @@ void Sequence::promise_type::unhandled_exception() {
     }
 }
 
-static Sequence::promise_type& PromiseOf(Sequence::Handle h) { return h.promise(); }
+static Sequence::promise_type& PromiseOf(Sequence::Handle h) {
+    return h.promise();
+}
 
 void NextFrame::await_suspend(Sequence::Handle h) const noexcept {
     auto& p = PromiseOf(h);
@@ -55,13 +57,16 @@ void WaitWhile::await_suspend(Sequence::Handle h) noexcept {
     p.frameStarted = p.runner->Time().frameCount;
 }
 
-SequenceRunner::~SequenceRunner() { StopEverything(); }
+SequenceRunner::~SequenceRunner() {
+    StopEverything();
+}
 
 SequenceHandle SequenceRunner::Start(Component* owner, Sequence sequence) {
     Sequence::Handle h = sequence.Release();
     if (!h) return {};
     if (owner && (owner->IsDestroyPending() || !owner->Owner().ActiveInHierarchy())) {
-        Log::Warning("sequence not started: its owner '" + owner->Owner().Name() + "' is inactive or destroyed");
+        Log::Warning("sequence not started: its owner '" + owner->Owner().Name() +
+                     "' is inactive or destroyed");
         h.promise().state->done = true;
         auto state = h.promise().state;
         h.destroy();
@@ -87,14 +92,20 @@ bool SequenceRunner::OwnerLive(const Entry& e) const {
 
 bool SequenceRunner::Ready(Sequence::promise_type& p) const {
     switch (p.wait) {
-        case WaitKind::None: return true;
-        case WaitKind::NextFrame: return time_.frameCount > p.frameStarted;
-        case WaitKind::ScaledTime: return time_.frameCount > p.frameStarted && time_.time >= p.wakeAt - 1e-9;
+        case WaitKind::None:
+            return true;
+        case WaitKind::NextFrame:
+            return time_.frameCount > p.frameStarted;
+        case WaitKind::ScaledTime:
+            return time_.frameCount > p.frameStarted && time_.time >= p.wakeAt - 1e-9;
         case WaitKind::RealTime:
             return time_.frameCount > p.frameStarted && time_.realtimeSinceStartup >= p.wakeAt - 1e-9;
-        case WaitKind::Until: return time_.frameCount > p.frameStarted && p.predicate && p.predicate();
-        case WaitKind::While: return time_.frameCount > p.frameStarted && !(p.predicate && p.predicate());
-        case WaitKind::Sequence: return !p.waitOn || p.waitOn->done;
+        case WaitKind::Until:
+            return time_.frameCount > p.frameStarted && p.predicate && p.predicate();
+        case WaitKind::While:
+            return time_.frameCount > p.frameStarted && !(p.predicate && p.predicate());
+        case WaitKind::Sequence:
+            return !p.waitOn || p.waitOn->done;
     }
     return true;
 }
@@ -149,8 +160,10 @@ void SequenceRunner::StopAll(const Component& owner) {
 
 void SequenceRunner::StopEverything() {
     for (auto& e : entries_) {
-        if (e.handle && e.handle != running_) Finish(e);
-        else if (e.handle) e.stopped = true;
+        if (e.handle && e.handle != running_)
+            Finish(e);
+        else if (e.handle)
+            e.stopped = true;
     }
     Compact();
 }
@@ -162,7 +175,8 @@ void SequenceRunner::Compact() {
 
 size_t SequenceRunner::Count() const {
     size_t n = 0;
-    for (const auto& e : entries_) n += e.handle && !e.stopped;
+    for (const auto& e : entries_)
+        n += e.handle && !e.stopped;
     return n;
 }
 

@@ -4,9 +4,13 @@
 
 namespace sb {
 
-TimerList::~TimerList() { CancelAll(); }
+TimerList::~TimerList() {
+    CancelAll();
+}
 
-double TimerList::Now(bool scaled) const { return scaled ? time_.time : time_.realtimeSinceStartup; }
+double TimerList::Now(bool scaled) const {
+    return scaled ? time_.time : time_.realtimeSinceStartup;
+}
 
 uint64_t TimerList::Add(const Object* owner, float delay, float interval, bool repeat, bool scaled,
                         std::function<void()> fn) {
@@ -14,7 +18,8 @@ uint64_t TimerList::Add(const Object* owner, float delay, float interval, bool r
     Lifeline::Retain(life);
     if (delay < 0) delay = 0;
     if (repeat && interval <= 0) interval = 1e-4f;  // a zero interval would run every frame forever
-    timers_.push_back(Timer{next_, life, Now(scaled) + delay, interval, repeat, scaled, false, std::move(fn)});
+    timers_.push_back(
+        Timer{next_, life, Now(scaled) + delay, interval, repeat, scaled, false, std::move(fn)});
     return next_++;
 }
 
@@ -36,7 +41,8 @@ void TimerList::CancelOwnedBy(const Object& owner) {
 }
 
 void TimerList::CancelAll() {
-    for (auto& t : timers_) Drop(t);
+    for (auto& t : timers_)
+        Drop(t);
     if (running_ == 0) timers_.clear();
 }
 
@@ -69,7 +75,8 @@ void TimerList::Run() {
 
 size_t TimerList::Count() const {
     size_t n = 0;
-    for (const auto& t : timers_) n += !t.cancelled && (!t.owner || t.owner->alive);
+    for (const auto& t : timers_)
+        n += !t.cancelled && (!t.owner || t.owner->alive);
     return n;
 }
 

@@ -14,7 +14,8 @@ class TimerList {
 public:
     explicit TimerList(const FrameTime& time) : time_(time) {}
     ~TimerList();
-    uint64_t Add(const Object* owner, float delay, float interval, bool repeat, bool scaled, std::function<void()> fn);
+    uint64_t Add(const Object* owner, float delay, float interval, bool repeat, bool scaled,
+                 std::function<void()> fn);
     void Cancel(uint64_t token);
     void CancelOwnedBy(const Object& owner);
     void CancelAll();

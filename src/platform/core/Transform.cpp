@@ -10,7 +10,8 @@ namespace sb {
 void Transform::MarkDirty() {
     if (dirty_) return;  // descendants of a dirty node are dirty already
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -37,7 +38,9 @@ const Matrix4& Transform::LocalToWorld() const {
     return world_;
 }
 
-Vector3 Transform::Position() const { return LocalToWorld().Translation(); }
+Vector3 Transform::Position() const {
+    return LocalToWorld().Translation();
+}
 
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->WorldToLocal().MultiplyPoint(p) : p);
@@ -67,7 +70,8 @@ void Transform::Rotate(Vector3 axis, float degrees, bool localSpace) {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 

@@ -35,10 +35,13 @@ World::~World() {
     sequences_->StopEverything();
     timers_->CancelAll();
     // Services go last, in reverse order of installation (later ones may use earlier ones).
-    while (!services_.empty()) services_.pop_back();
+    while (!services_.empty())
+        services_.pop_back();
 }
 
-Random& World::GetRandom() { return *random_; }
+Random& World::GetRandom() {
+    return *random_;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // objects
@@ -80,7 +83,8 @@ void World::Destroy(Component& component) {
 
 void World::KeepAcrossScenes(GameObject& object) {
     GameObject& root = object.transform_.Root().Owner();
-    if (&root != &object) Log::Warning("KeepAcrossScenes: '" + object.Name() + "' is not a root; keeping its root");
+    if (&root != &object)
+        Log::Warning("KeepAcrossScenes: '" + object.Name() + "' is not a root; keeping its root");
     root.keepAcrossScenes_ = true;
 }
 
@@ -248,7 +252,8 @@ void World::DestroyNow(GameObject& root) {
             g->destroyPending_ = true;
             nodes.emplace_back(g);
             auto& ch = g->transform_.children_;
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->Owner());
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+                stack.push_back(&(*it)->Owner());
         }
     }
     for (auto& n : nodes)
@@ -318,7 +323,8 @@ void World::RegisterScene(SceneDefinition scene) {
 }
 
 void World::LoadScene(int buildIndex) {
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.buildIndex == buildIndex; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.buildIndex == buildIndex; });
     if (it == scenes_.end()) {
         Log::Error("LoadScene: no scene with build index " + std::to_string(buildIndex));
         return;
@@ -328,7 +334,8 @@ void World::LoadScene(int buildIndex) {
 
 std::shared_ptr<SceneLoad> World::LoadSceneAsync(int buildIndex) {
     auto op = std::make_shared<SceneLoad>(buildIndex);
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.buildIndex == buildIndex; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.buildIndex == buildIndex; });
     if (it == scenes_.end()) {
         Log::Error("LoadSceneAsync: no scene with build index " + std::to_string(buildIndex));
         op->done_ = true;
@@ -340,7 +347,8 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int buildIndex) {
 }
 
 void World::ReplaceScene(int buildIndex) {
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.buildIndex == buildIndex; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.buildIndex == buildIndex; });
     if (it == scenes_.end()) return;
     // Unload: every root that is not kept (prototypes are kept).
     std::vector<Ref<GameObject>> roots;
@@ -384,12 +392,17 @@ TimerToken World::Delay(const Object* owner, float seconds, std::function<void()
     return timers_->Add(owner, seconds, 0, false, scaled, std::move(fn));
 }
 
-TimerToken World::Repeat(const Object* owner, float delay, float interval, std::function<void()> fn, bool scaled) {
+TimerToken World::Repeat(const Object* owner, float delay, float interval, std::function<void()> fn,
+                         bool scaled) {
     return timers_->Add(owner, delay, interval, true, scaled, std::move(fn));
 }
 
-void World::CancelTimer(TimerToken token) { timers_->Cancel(token); }
-void World::CancelTimers(const Object& owner) { timers_->CancelOwnedBy(owner); }
+void World::CancelTimer(TimerToken token) {
+    timers_->Cancel(token);
+}
+void World::CancelTimers(const Object& owner) {
+    timers_->CancelOwnedBy(owner);
+}
 
 void World::PostToMainThread(std::function<void()> fn) {
     std::lock_guard lock(postMutex_);
@@ -434,7 +447,8 @@ void World::Step() {
         std::lock_guard lock(postMutex_);
         postedRunning_.swap(posted_);
     }
-    for (auto& fn : postedRunning_) fn();
+    for (auto& fn : postedRunning_)
+        fn();
     postedRunning_.clear();
 
     // 3..4
@@ -481,7 +495,8 @@ EngineCounters World::Counters() const {
     c.runningSequences = static_cast<int64_t>(sequences_->Count());
     c.pendingDelayedCalls = static_cast<int64_t>(timers_->Count());
     c.eventListeners = EventListenerCount::Value().load(std::memory_order_relaxed);
-    for (auto& src : counterSources_) src(c);
+    for (auto& src : counterSources_)
+        src(c);
     return c;
 }
 

@@ -113,7 +113,8 @@ public:
     // ---- scheduling ----
     // A delayed call owned by `owner` (dropped if it is destroyed first). Scaled or real seconds.
     TimerToken Delay(const Object* owner, float seconds, std::function<void()> fn, bool scaled = true);
-    TimerToken Repeat(const Object* owner, float delay, float interval, std::function<void()> fn, bool scaled = true);
+    TimerToken Repeat(const Object* owner, float delay, float interval, std::function<void()> fn,
+                      bool scaled = true);
     void CancelTimer(TimerToken token);
     void CancelTimers(const Object& owner);
     SequenceRunner& Sequences() { return *sequences_; }
@@ -136,7 +137,9 @@ public:
     using SystemId = uint64_t;
     SystemId AddSystem(FramePhase phase, std::function<void(World&, float dt)> fn);
     void RemoveSystem(SystemId id);
-    void AddCounterSource(std::function<void(EngineCounters&)> fn) { counterSources_.push_back(std::move(fn)); }
+    void AddCounterSource(std::function<void(EngineCounters&)> fn) {
+        counterSources_.push_back(std::move(fn));
+    }
 
     // ---- the frame ----
     void Step();
@@ -151,7 +154,7 @@ private:
     friend class Template;
     void EndBuild();
     void RegisterComponent(Component& c);
-    void Wake(Component& c);          // Awake if due, then OnEnable if enabled
+    void Wake(Component& c);  // Awake if due, then OnEnable if enabled
     void ActivateSubtree(GameObject& go);
     void DeactivateSubtree(GameObject& go);
     void Enable(Component& c);
@@ -189,7 +192,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // update order; null slots compacted at the end of a frame
     std::vector<Component*> startQueue_;
-    std::vector<Component*> wakeQueue_;   // components created inside a build scope
+    std::vector<Component*> wakeQueue_;  // components created inside a build scope
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<GameObject*> scratch_;

@@ -60,7 +60,8 @@ TEST(Handles, PendingCallbacksOfDestroyedOwnersNeverRun) {
     event.Add(c, [&hits] { ++hits; });
     c.Invoke(&Counter::Hit, 0.5f);
     c.InvokeRepeating(&Counter::Hit, 0.1f, 0.1f);
-    world.Delay(&c, 0.2f, [&hits] { ++hits; }, false);
+    world.Delay(
+        &c, 0.2f, [&hits] { ++hits; }, false);
     c.StartSequence(c.Loop());
     ASSERT_EQ(hits, 1) << "the sequence ran up to its first wait";
     world.Destroy(go);

@@ -19,10 +19,11 @@ class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 2; ++i)
-            world.RegisterScene({i, "scene" + std::to_string(i), [this, i](World& w) {
-                                     builds.push_back(i);
-                                     w.CreateObject("obj" + std::to_string(i)).Add<Marker>(&log, "s" + std::to_string(i));
-                                 }});
+            world.RegisterScene(
+                {i, "scene" + std::to_string(i), [this, i](World& w) {
+                     builds.push_back(i);
+                     w.CreateObject("obj" + std::to_string(i)).Add<Marker>(&log, "s" + std::to_string(i));
+                 }});
     }
     std::vector<int> builds;
     std::vector<std::string> log;  // outlives the world, whose teardown still writes to it

@@ -16,7 +16,7 @@ struct Host : Component {
 TEST(Timers, DelayedAndRepeatedCallsFireOnTime) {
     World world;
     Host& h = world.CreateObject("h").Add<Host>();
-    h.Invoke(&Host::Tick, 0.5f);                 // 30 frames
+    h.Invoke(&Host::Tick, 0.5f);                  // 30 frames
     h.InvokeRepeating(&Host::Tick, 1.0f, 0.25f);  // frames 60, 75, 90
     world.StepFrames(90);
     EXPECT_EQ(h.frames, (std::vector<int64_t>{30, 60, 75, 90}));
@@ -27,7 +27,8 @@ TEST(Timers, ScaledCallsFollowTimeScaleRealOnesDoNot) {
     Host& h = world.CreateObject("h").Add<Host>();
     world.SetTimeScale(0.5f);
     int64_t realFrame = 0;
-    world.Delay(&h, 0.5f, [&] { realFrame = world.Time().frameCount; }, false);
+    world.Delay(
+        &h, 0.5f, [&] { realFrame = world.Time().frameCount; }, false);
     h.Invoke(&Host::Tick, 0.5f);
     world.StepFrames(61);
     EXPECT_EQ(realFrame, 30);

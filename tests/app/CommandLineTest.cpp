@@ -1,0 +1,71 @@
+// The program's command line: accepted options, and one-line errors for everything else.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/CommandLine.h"
+
+namespace sb {
+namespace {
+
+TEST(CommandLine, AcceptsEveryOption) {
+    auto r = ParseCommandLine(
+        {"--headless",   "--autoplay",       "--frames", "300",          "--data-dir", "/tmp/d",
+         "--assets",     "/tmp/a",           "--seed",   "42",           "--window",   "540x960",
+         "--fullscreen", "--audio-buffer",   "1024",     "--screenshot", "s.png",      "--after",
+         "2.5",          "--validate-assets"});
+    ASSERT_TRUE(r.options) << r.error;
+    const CommandLine& c = *r.options;
+    EXPECT_TRUE(c.headless && c.autoplay && c.fullscreen && c.validateAssets);
+    EXPECT_EQ(c.frames, 300);
+    EXPECT_EQ(c.dataDir, "/tmp/d");
+    EXPECT_EQ(c.assetsDir, "/tmp/a");
+    EXPECT_TRUE(c.seedGiven);
+    EXPECT_EQ(c.seed, 42u);
+    EXPECT_EQ(c.windowWidth, 540);
+    EXPECT_EQ(c.windowHeight, 960);
+    EXPECT_EQ(c.audioBuffer, 1024);
+    EXPECT_EQ(c.screenshot, "s.png");
+    EXPECT_DOUBLE_EQ(c.screenshotAfter, 2.5);
+}
+
+TEST(CommandLine, BadInputGivesOneLineError) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--nope"}, "unknown option '--nope'"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--window", "720"}, "--window"},
+        {{"--window", "10x10"}, "--window"},
+        {{"--audio-buffer", "7"}, "--audio-buffer"},
+        {{"--after", "soon"}, "--after"},
+        {{"--data-dir"}, "--data-dir"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"headless"}, "unknown option"},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        EXPECT_FALSE(r.options) << c.args[0];
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
+    }
+}
+
+TEST(CommandLine, DefaultDataDirFollowsXdg) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(DefaultDataDir(), "/tmp/xdg/skybeat");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
+    EXPECT_NE(DefaultDataDir().find("/.local/share/skybeat"), std::string::npos);
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace sb
