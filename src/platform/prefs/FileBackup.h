@@ -1,0 +1,20 @@
+// Keeps a file out of the way under a new name without ever replacing an existing file: the first free
+// name of "<base>", "<base>-1", "<base>-2", ... is taken, atomically.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace sb {
+
+class FileBackup {
+public:
+    struct Result {
+        std::filesystem::path keptAs;  // set on success
+        std::string error;             // set on failure; the file is then left where it was
+        bool missing = false;          // the failure is that there was no file to move
+    };
+
+    static Result MoveAside(const std::filesystem::path& file, const std::filesystem::path& base);
+};
+
+}  // namespace sb

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/prefs/PrefsTestFolder.h"
+
+namespace sb {
+namespace {
+
+using testing::PrefsTestFolder;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+// 2024-03-05 14:15:16 local time, so backup names are predictable.
+std::time_t FixedTime() {
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 14;
+    t.tm_min = 15;
+    t.tm_sec = 16;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+const std::string kBackup = "prefs.json.damaged-20240305-141516";
+
+PreferencesStore MakeStore(const PrefsTestFolder& dir) {
+    return PreferencesStore(dir.Path(), FixedTime);
+}
+
+TEST(PreferencesDamage, DamagedFileIsKeptAsideReportedOnceAndNeverOverwritten) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"empty file", "", "the file is empty"},
+        {"not JSON at all", "COINS=100", "not valid JSON (error at byte 1)"},
+        {"cut off mid-write", "{\n  \"COINS\": 100,\n  \"WIN", "not valid JSON"},
+        {"trailing garbage", "{\"COINS\": 1} x", "not valid JSON"},
+        {"binary noise", std::string("\x00\x9f\xff{\x01", 5), "not valid JSON"},
+        {"invalid UTF-8 in a string", "{\"A\": \"\xff\"}", "not valid JSON"},
+        {"top level is an array", "[1, 2]", "the top level is an array, expected an object"},
+        {"top level is a number", "42", "the top level is a number"},
+        {"top level is a string", "\"COINS\"", "the top level is a string"},
+        {"top level is null", "null", "the top level is null"},
+        {"boolean value", "{\"VIBRO\": true}", "key \"VIBRO\" holds a boolean"},
+        {"null value", "{\"A\": null}", "key \"A\" holds null"},
+        {"nested object", "{\"A\": {\"b\": 1}}", "key \"A\" holds an object"},
+        {"array value", "{\"A\": [1]}", "key \"A\" holds an array"},
+        {"fraction", "{\"COINS\": 1.5}", "key \"COINS\" holds 1.5, not a 32-bit integer"},
+        {"exponent", "{\"COINS\": 1e3}", "not a 32-bit integer"},
+        {"one above the 32-bit range", "{\"COINS\": 2147483648}",
+         "holds 2147483648, outside the 32-bit range"},
+        {"one below the 32-bit range", "{\"COINS\": -2147483649}", "outside the 32-bit range"},
+        {"beyond 64 bits", "{\"COINS\": 18446744073709551616}", "not a 32-bit integer"},
+        {"good keys then one bad", "{\"A\": 1, \"B\": \"x\", \"C\": false}", "key \"C\" holds a boolean"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefsTestFolder dir;
+        WriteBytes(dir / "prefs.json", c.bytes);
+        PreferencesStore store = MakeStore(dir);
+        LogCapture log;
+        ASSERT_EQ(store.Open(), PreferencesStore::OpenResult::Damaged);
+
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string& line = log.Lines()[0].text;
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(line.find(store.FilePath().string()), std::string::npos) << line;
+        EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+        EXPECT_NE(line.find(kBackup), std::string::npos) << line;
+
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{kBackup});
+        EXPECT_EQ(ReadBytes(dir / kBackup), c.bytes);
+        EXPECT_TRUE(store.Values().empty());  // nothing half-loaded
+        EXPECT_EQ(store.GetInt("COINS", 100), 100);
+
+        // Playing on and saving writes a fresh file next to the untouched backup.
+        store.SetInt("COINS", 5);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(ReadBytes(dir / kBackup), c.bytes);
+        PreferencesStore reopened = MakeStore(dir);
+        EXPECT_EQ(reopened.Open(), PreferencesStore::OpenResult::Loaded);
+        EXPECT_EQ(reopened.GetInt("COINS", 0), 5);
+    }
+}
+
+TEST(PreferencesDamage, UnusableFileKindsAreKeptAsideToo) {
+    {
+        SCOPED_TRACE("a folder where the file should be");
+        PrefsTestFolder dir;
+        std::filesystem::create_directory(dir / "prefs.json");
+        WriteBytes(dir / "prefs.json" / "inside", "x");
+        PreferencesStore store = MakeStore(dir);
+        LogCapture log;
+        ASSERT_EQ(store.Open(), PreferencesStore::OpenResult::Damaged);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "is not a regular file"));
+        EXPECT_EQ(ReadBytes(dir / kBackup / "inside"), "x");
+        store.SetInt("A", 1);
+        EXPECT_TRUE(store.Save());
+    }
+    {
+        SCOPED_TRACE("far larger than preferences can be");
+        PrefsTestFolder dir;
+        const auto path = dir / "prefs.json";
+        WriteBytes(path, "{}");
+        std::filesystem::resize_file(path, PreferencesStore::kMaxFileBytes + 1);  // sparse, cheap
+        PreferencesStore store = MakeStore(dir);
+        LogCapture log;
+        ASSERT_EQ(store.Open(), PreferencesStore::OpenResult::Damaged);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "more than preferences can be"));
+        EXPECT_EQ(std::filesystem::file_size(dir / kBackup), PreferencesStore::kMaxFileBytes + 1);
+    }
+}
+
+TEST(PreferencesDamage, ExistingBackupsAreNeverReplaced) {
+    PrefsTestFolder dir;
+    WriteBytes(dir / kBackup, "first");
+    WriteBytes(dir / (kBackup + "-1"), "second");
+    WriteBytes(dir / "prefs.json", "third");
+    PreferencesStore store = MakeStore(dir);
+    LogCapture log;
+    ASSERT_EQ(store.Open(), PreferencesStore::OpenResult::Damaged);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, kBackup + "-2"));
+    EXPECT_EQ(ReadBytes(dir / kBackup), "first");
+    EXPECT_EQ(ReadBytes(dir / (kBackup + "-1")), "second");
+    EXPECT_EQ(ReadBytes(dir / (kBackup + "-2")), "third");
+}
+
+TEST(PreferencesDamage, FileThatCannotBeMovedAsideIsLeftAloneAndNotOverwritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
+    PrefsTestFolder dir;
+    WriteBytes(dir / "prefs.json", "{broken");
+    PreferencesStore store = MakeStore(dir);
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0500), 0);
+    LogCapture log;
+    ASSERT_EQ(store.Open(), PreferencesStore::OpenResult::Damaged);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "left untouched"));
+    store.SetInt("A", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is not overwritten"));
+    EXPECT_EQ(ReadBytes(dir / "prefs.json"), "{broken");
+
+    // Once the folder is writable again, the next save keeps the damaged file and then writes.
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0700), 0);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(ReadBytes(dir / kBackup), "{broken");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"prefs.json", kBackup}));
+}
+
+}  // namespace
+}  // namespace sb
