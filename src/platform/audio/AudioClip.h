@@ -1,0 +1,113 @@
+// A decoded sound: name, channel count, sample rate, length and, when loaded, its interleaved float PCM.
+// Decoding goes through libsndfile (WAV, FLAC, Ogg Vorbis, and MP3 where the installed library has it).
+//
+// Clips are immutable shared assets and always live in a std::shared_ptr<AudioClip>: the asset cache, a
+// track asset and every source that plays the clip hold the same object, and the mixer keeps its own
+// reference while a voice plays, so the clip cannot vanish under a playing voice. The one thing that
+// changes is whether the sample data is resident (LoadSampleData / UnloadSampleData, main thread only);
+// the header facts (channels, rate, length) stay known while it is unloaded.
+//
+// The mixer's audio thread reads the samples through a Samples lease. Unloading withdraws the data
+// first and frees it once no lease is open, so a voice can never read freed memory; the voice sees an
+// empty lease and stops.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sb {
+
+class AudioClip {
+    struct Private {};
+    struct Pcm;
+
+public:
+    // Whether Open decodes the samples at once or only reads the header.
+    enum class Load { Samples, HeaderOnly };
+
+    // Limits on what a file may claim; anything beyond is refused with a clear error.
+    static constexpr int kMaxChannels = 8;
+    static constexpr int kMaxSampleRate = 384000;
+    static constexpr int64_t kMaxSamples = int64_t{1}
+                                           << 28;  // 1 GiB of floats (about 46 min of 48 kHz stereo)
+
+    // Opens an audio file. The clip's name is the file's stem. On any failure (missing, unreadable,
+    // truncated, garbage, unsupported) logs an error naming the file and returns nullptr; never throws.
+    static std::shared_ptr<AudioClip> Open(const std::filesystem::path& path, Load load = Load::Samples);
+
+    // A clip made from samples in memory (generated sounds, tests). `interleaved` holds frames ×
+    // channels floats; a trailing partial frame is dropped. Invalid channels or rate: error and nullptr.
+    // Once unloaded, such a clip cannot be loaded again (it has no file).
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, int channels, int sampleRate,
+                                                  std::vector<float> interleaved);
+
+    // True when the installed libsndfile reads files with this extension ("wav", "ogg", "mp3", ...).
+    static bool CanDecode(std::string_view extension);
+
+    AudioClip(Private, std::string name, std::filesystem::path source, int channels, int sampleRate,
+              int64_t frames);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& Name() const { return name_; }
+    const std::filesystem::path& SourcePath() const { return source_; }
+    int Channels() const { return channels_; }
+    int SampleRate() const { return sampleRate_; }
+    int64_t FrameCount() const { return frames_; }
+    double LengthSeconds() const { return static_cast<double>(frames_) / sampleRate_; }
+
+    // Decodes the file into memory when not resident. Returns whether the data is resident afterwards;
+    // a failure is logged and leaves the clip unloaded. Main thread.
+    bool LoadSampleData();
+    // Frees the sample data (a voice playing it stops). Main thread.
+    void UnloadSampleData();
+    bool IsLoaded() const { return data_.load() != nullptr; }
+    // Bytes of resident sample data (0 when unloaded).
+    size_t SampleBytes() const;
+    // Changes every time sample data is made resident; 0 while unloaded. A voice remembers the
+    // generation it started on, so data unloaded and loaded again does not resume an old voice.
+    uint32_t Generation() const;
+
+    // A read lease on the resident samples, for the mixer's thread. Empty when unloaded. Keep it only
+    // for the duration of one render block.
+    class Samples {
+    public:
+        Samples() = default;
+        ~Samples();
+        Samples(const Samples&) = delete;
+        Samples& operator=(const Samples&) = delete;
+        Samples(Samples&& o) noexcept;
+        Samples& operator=(Samples&&) = delete;
+
+        explicit operator bool() const { return pcm_ != nullptr; }
+        const float* Data() const;
+        int64_t Frames() const;
+        uint32_t Generation() const;
+
+    private:
+        friend class AudioClip;
+        Samples(const AudioClip* clip, const Pcm* pcm) : clip_(clip), pcm_(pcm) {}
+        const AudioClip* clip_ = nullptr;
+        const Pcm* pcm_ = nullptr;
+    };
+    Samples Acquire() const;
+
+private:
+    void Publish(std::vector<float> samples, int64_t frames);
+
+    std::string name_;
+    std::filesystem::path source_;  // empty for clips made in memory
+    int channels_;
+    int sampleRate_;
+    int64_t frames_;
+    uint32_t loads_ = 0;
+    std::atomic<const Pcm*> data_{nullptr};  // owned; published to the audio thread
+    mutable std::atomic<int> readers_{0};    // open leases
+};
+
+}  // namespace sb

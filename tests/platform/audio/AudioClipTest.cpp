@@ -1,0 +1,201 @@
+#include "platform/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/audio/AudioTestFiles.h"
+#include "platform/core/Log.h"
+
+namespace sb {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int64_t kFrames = 22050;  // 0.5 s
+
+struct FormatCase {
+    const char* name;
+    const char* extension;
+    int format;
+    bool lossless;       // samples match what was written
+    int64_t frameSlack;  // how far a codec may pad the length
+};
+
+class AudioClipDecode : public ::testing::TestWithParam<FormatCase> {};
+
+// Root-mean-square of one channel over the middle of the clip, away from codec start-up.
+double Rms(const AudioClip& clip, int channel) {
+    const AudioClip::Samples samples = clip.Acquire();
+    double sum = 0;
+    int64_t count = 0;
+    for (int64_t f = samples.Frames() / 4; f < samples.Frames() * 3 / 4; ++f, ++count) {
+        const double v = samples.Data()[f * clip.Channels() + channel];
+        sum += v * v;
+    }
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+TEST_P(AudioClipDecode, ReadsLengthChannelsAndSamples) {
+    const FormatCase& c = GetParam();
+    const auto path = test::ScratchPath(std::string("sine.") + c.extension);
+    if (!test::WriteSine(path, c.format, 2, kRate, kFrames))
+        GTEST_SKIP() << "libsndfile cannot write " << c.name;
+
+    const std::shared_ptr<AudioClip> clip = AudioClip::Open(path);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Name(), "sine");
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), kRate);
+    EXPECT_NEAR(static_cast<double>(clip->FrameCount()), static_cast<double>(kFrames),
+                static_cast<double>(c.frameSlack));
+    EXPECT_NEAR(clip->LengthSeconds(), 0.5, static_cast<double>(c.frameSlack) / kRate + 1e-9);
+    ASSERT_TRUE(clip->IsLoaded());
+    EXPECT_EQ(clip->SampleBytes(), static_cast<size_t>(clip->FrameCount()) * 2 * sizeof(float));
+
+    if (c.lossless) {
+        const AudioClip::Samples samples = clip->Acquire();
+        for (int64_t frame : {int64_t{0}, int64_t{25}, int64_t{1000}, kFrames - 1}) {
+            for (int ch = 0; ch < 2; ++ch) {
+                EXPECT_NEAR(samples.Data()[frame * 2 + ch], test::SineSample(frame, ch, kRate, 441), 1e-4)
+                    << "frame " << frame << " channel " << ch;
+            }
+        }
+    }
+    // Both channels keep their own sine at amplitude 0.5: RMS 0.5 / sqrt(2).
+    EXPECT_NEAR(Rms(*clip, 0), 0.3536, 0.03);
+    EXPECT_NEAR(Rms(*clip, 1), 0.3536, 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, AudioClipDecode,
+    ::testing::Values(FormatCase{"Wav", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true, 0},
+                      FormatCase{"Flac", "flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, true, 0},
+                      FormatCase{"OggVorbis", "ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, false, 0},
+                      FormatCase{"Mp3", "mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, false, 2400}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioClip, SampleDataLoadsAndUnloadsOnDemand) {
+    const auto path = test::ScratchPath("ondemand.wav");
+    ASSERT_TRUE(test::WriteSine(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, kFrames));
+
+    const auto clip = AudioClip::Open(path, AudioClip::Load::HeaderOnly);
+    ASSERT_TRUE(clip);
+    EXPECT_FALSE(clip->IsLoaded());
+    EXPECT_EQ(clip->SampleBytes(), 0u);
+    EXPECT_EQ(clip->Generation(), 0u);
+    EXPECT_DOUBLE_EQ(clip->LengthSeconds(), 0.5);  // known from the header alone
+    EXPECT_FALSE(clip->Acquire());
+
+    ASSERT_TRUE(clip->LoadSampleData());
+    EXPECT_EQ(clip->SampleBytes(), static_cast<size_t>(kFrames) * sizeof(float));
+    const uint32_t first = clip->Generation();
+    EXPECT_NE(first, 0u);
+
+    clip->UnloadSampleData();
+    EXPECT_FALSE(clip->IsLoaded());
+    EXPECT_EQ(clip->SampleBytes(), 0u);
+    EXPECT_DOUBLE_EQ(clip->LengthSeconds(), 0.5);
+
+    ASSERT_TRUE(clip->LoadSampleData());
+    EXPECT_NE(clip->Generation(), first);
+}
+
+TEST(AudioClip, ClipsFromMemory) {
+    LogCapture log;
+    EXPECT_FALSE(AudioClip::FromSamples("bad", 0, kRate, {0.f}));
+    EXPECT_FALSE(AudioClip::FromSamples("bad", 2, 0, {0.f}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'bad'"));
+
+    const auto clip = AudioClip::FromSamples("tone", 2, 8000, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->FrameCount(), 2);  // the trailing half frame is dropped
+    EXPECT_DOUBLE_EQ(clip->LengthSeconds(), 2.0 / 8000);
+
+    clip->UnloadSampleData();
+    log.Clear();
+    EXPECT_FALSE(clip->LoadSampleData());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'tone'"));
+}
+
+// Every damaged or foreign file gives no clip and an error naming it; none may crash the decoder.
+TEST(AudioClip, DamagedFilesAreRefusedWithTheirName) {
+    const auto wavPath = test::ScratchPath("whole.wav");
+    const auto oggPath = test::ScratchPath("whole.ogg");
+    ASSERT_TRUE(test::WriteSine(wavPath, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, kRate, kFrames));
+    ASSERT_TRUE(test::WriteSine(oggPath, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, kRate, kFrames));
+    const std::vector<char> wav = test::ReadBytes(wavPath);
+    const std::vector<char> ogg = test::ReadBytes(oggPath);
+    auto head = [](const std::vector<char>& bytes, size_t n) {
+        return std::vector<char>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+    };
+    std::vector<char> garbage(4096);
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<char>((i * 7919u) ^ (i >> 3));
+    std::vector<char> zeroedOgg = ogg;
+    std::fill(zeroedOgg.begin() + 200, zeroedOgg.end(), 0);
+
+    struct Case {
+        const char* file;
+        std::vector<char> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty.wav", {}},
+        {"garbage.ogg", garbage},
+        {"text.wav", {'h', 'e', 'l', 'l', 'o', '\n'}},
+        {"header-cut.wav", head(wav, 30)},
+        {"header-cut.ogg", head(ogg, 100)},
+        {"data-zeroed.ogg", zeroedOgg},
+    };
+    for (const Case& c : cases) {
+        const auto path = test::ScratchPath(c.file);
+        test::WriteBytes(path, c.bytes);
+        LogCapture log;
+        EXPECT_FALSE(AudioClip::Open(path)) << c.file;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.file)) << c.file;
+    }
+
+    LogCapture log;
+    EXPECT_FALSE(AudioClip::Open(test::ScratchPath("missing.flac")));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "missing.flac"));
+}
+
+// A file cut inside its sample data: a WAV keeps the frames it still has (its header sizes are
+// advisory), a compressed stream that loses sync is refused. Neither may read past what is there.
+TEST(AudioClip, FilesCutInsideTheirData) {
+    struct Case {
+        const char* extension;
+        int format;
+        bool decodes;
+    };
+    for (const Case& c : {Case{"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
+                          Case{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, false},
+                          Case{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, false}}) {
+        const auto whole = test::ScratchPath(std::string("cut-src.") + c.extension);
+        ASSERT_TRUE(test::WriteSine(whole, c.format, 2, kRate, kFrames));
+        std::vector<char> bytes = test::ReadBytes(whole);
+        bytes.resize(bytes.size() / 2);
+        const std::string name = std::string("cut.") + c.extension;
+        test::WriteBytes(test::ScratchPath(name), bytes);
+
+        LogCapture log;
+        const auto clip = AudioClip::Open(test::ScratchPath(name));
+        ASSERT_EQ(clip != nullptr, c.decodes) << name;
+        if (clip) {
+            EXPECT_LT(clip->FrameCount(), kFrames / 2 + 1) << name;
+            EXPECT_EQ(clip->Acquire().Frames(), clip->FrameCount()) << name;
+        } else {
+            EXPECT_TRUE(log.Contains(LogLevel::Error, name)) << name;
+        }
+    }
+}
+
+TEST(AudioClip, KnowsWhichFormatsItDecodes) {
+    for (const char* ext : {"wav", "WAV", ".flac", "ogg", "oga"})
+        EXPECT_TRUE(AudioClip::CanDecode(ext)) << ext;
+    for (const char* ext : {"", "xyz", "json"})
+        EXPECT_FALSE(AudioClip::CanDecode(ext)) << ext;
+}
+
+}  // namespace
+}  // namespace sb

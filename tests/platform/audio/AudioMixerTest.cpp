@@ -1,0 +1,197 @@
+#include "platform/audio/AudioMixer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <thread>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioTestFiles.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/core/Log.h"
+
+namespace sb {
+namespace {
+
+// A clip whose every sample of channel c is values[c].
+std::shared_ptr<AudioClip> Constant(std::vector<float> values, int rate, double seconds) {
+    const int channels = static_cast<int>(values.size());
+    const auto frames = static_cast<size_t>(seconds * rate);
+    std::vector<float> samples(frames * channels);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = values[i % channels];
+    return AudioClip::FromSamples("constant", channels, rate, std::move(samples));
+}
+
+// A mono clip whose sample value is its own time in seconds.
+std::shared_ptr<AudioClip> Ramp(int rate, double seconds) {
+    std::vector<float> samples(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<float>(static_cast<double>(i) / rate);
+    return AudioClip::FromSamples("ramp", 1, rate, std::move(samples));
+}
+
+std::vector<float> RenderFrames(AudioMixer& mixer, int frames) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2, -7.0f);
+    mixer.Render(out.data(), frames);
+    return out;
+}
+
+TEST(AudioMixer, SumsVoicesWithTheirVolumesAndTheMaster) {
+    AudioMixer mixer;
+    mixer.Start(Constant({0.25f}, 48000, 1), 0, {.volume = 1});
+    mixer.Start(Constant({0.5f}, 48000, 1), 0, {.volume = 0.5f});
+    mixer.Start(Constant({0.1f, -0.2f}, 48000, 1), 0, {.volume = 1});  // stereo keeps its sides
+
+    std::vector<float> out = RenderFrames(mixer, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(out[2 * i], 0.25f + 0.25f + 0.1f);
+        EXPECT_FLOAT_EQ(out[2 * i + 1], 0.25f + 0.25f - 0.2f);
+    }
+    mixer.SetMasterVolume(0.5f);
+    out = RenderFrames(mixer, 1);
+    EXPECT_FLOAT_EQ(out[0], 0.3f);
+    EXPECT_FLOAT_EQ(out[1], 0.15f);
+
+    mixer.SetMasterVolume(1);
+    mixer.Start(Constant({0.9f}, 48000, 1), 0, {});
+    out = RenderFrames(mixer, 1);
+    EXPECT_FLOAT_EQ(out[0], 1.0f);  // the sum is clipped to the output range
+}
+
+TEST(AudioMixer, SilenceWithoutVoices) {
+    AudioMixer mixer;
+    for (float v : RenderFrames(mixer, 16))
+        EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(mixer.CursorFrames(), 16);
+}
+
+// The clock: Advance turns seconds into whole frames and keeps the remainder for the next call.
+TEST(AudioMixer, AdvanceCoversExactlyTheTimeGiven) {
+    struct Case {
+        int rate;
+        double step;
+        int steps;
+        int64_t frames;
+    };
+    for (const Case& c :
+         {Case{48000, 1.0 / 60, 120, 96000}, Case{44100, 1.0 / 60, 60, 44100}, Case{48000, 1.0 / 7, 7, 48000},
+          Case{48000, 1.0 / 144, 144 * 3, 144000}, Case{22050, 0.001, 1000, 22050}}) {
+        AudioMixer mixer(c.rate);
+        for (int i = 0; i < c.steps; ++i)
+            mixer.Advance(c.step);
+        EXPECT_EQ(mixer.CursorFrames(), c.frames) << c.rate << " Hz, step " << c.step;
+    }
+    AudioMixer mixer;
+    mixer.Advance(-1);
+    mixer.Advance(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(mixer.CursorFrames(), 0);
+}
+
+TEST(AudioMixer, ResamplesToTheDeviceRateKeepingDuration) {
+    AudioMixer mixer(48000);
+    const auto id = mixer.Start(Ramp(44100, 1.0), 0, {});
+
+    // A ramp whose value is its own time reads back as the device time of each frame.
+    const std::vector<float> out = RenderFrames(mixer, 4800);
+    for (int k : {0, 1, 7, 480, 4799})
+        EXPECT_NEAR(out[2 * k], k / 48000.0, 2e-5) << "frame " << k;
+    EXPECT_NEAR(mixer.Position(id), 0.1, 1e-9);
+
+    mixer.Advance(0.89);
+    EXPECT_TRUE(mixer.IsPlaying(id));
+    mixer.Advance(0.0105);
+    EXPECT_FALSE(mixer.IsPlaying(id));  // one second of clip lasts one second at 48 kHz
+}
+
+TEST(AudioMixer, PitchScalesTheRate) {
+    AudioMixer mixer;
+    const auto id = mixer.Start(Ramp(48000, 1.0), 0, {.pitch = 2});
+    mixer.Advance(0.25);
+    EXPECT_DOUBLE_EQ(mixer.Position(id), 0.5);
+    mixer.SetPitch(id, 0.5f);  // a pitch change keeps the position
+    EXPECT_DOUBLE_EQ(mixer.Position(id), 0.5);
+    mixer.Advance(0.5);
+    EXPECT_DOUBLE_EQ(mixer.Position(id), 0.75);
+    mixer.SetPitch(id, 2);
+    mixer.Advance(0.126);
+    EXPECT_FALSE(mixer.IsPlaying(id));
+}
+
+TEST(AudioMixer, EndedVoicesFreeTheirSlots) {
+    AudioMixer mixer;
+    const auto clip = Constant({0.1f}, 48000, 0.1);
+    for (int i = 0; i < AudioMixer::kMaxVoices; ++i)
+        EXPECT_TRUE(mixer.Start(clip, 0, {}).Valid());
+    LogCapture log;
+    EXPECT_FALSE(mixer.Start(clip, 0, {}).Valid());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "every voice is busy"));
+
+    mixer.Advance(0.2);
+    EXPECT_EQ(mixer.VoicesInUse(), 0);
+    EXPECT_EQ(clip.use_count(), 1);  // the mixer let go of the clip
+    EXPECT_TRUE(mixer.Start(clip, 0, {}).Valid());
+}
+
+TEST(AudioMixer, StaleIdsDoNotReachANewVoice) {
+    AudioMixer mixer;
+    const auto clip = Constant({0.1f}, 48000, 1);
+    const auto first = mixer.Start(clip, 0, {});
+    mixer.Stop(first);
+    const auto second = mixer.Start(clip, 0.5, {});
+    ASSERT_EQ(first.slot, second.slot);
+    mixer.Stop(first);
+    mixer.SetPosition(first, 0);
+    EXPECT_TRUE(mixer.IsPlaying(second));
+    EXPECT_DOUBLE_EQ(mixer.Position(second), 0.5);
+    EXPECT_FALSE(mixer.IsPlaying(first));
+}
+
+// The audio thread renders while the main thread starts voices and unloads and reloads their data;
+// under the sanitizers this proves no block reads freed samples.
+TEST(AudioMixer, UnloadRacingTheAudioThreadIsSafe) {
+    const auto path = test::ScratchPath("race.wav");
+    ASSERT_TRUE(test::WriteSine(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 48000));
+    const auto clip = AudioClip::Open(path);
+    ASSERT_TRUE(clip);
+
+    AudioMixer mixer;
+    std::atomic<bool> running{true};
+    std::thread audio([&] {
+        std::vector<float> block(512 * 2);
+        while (running.load()) {
+            mixer.Render(block.data(), 512);
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(clip->LoadSampleData());
+        const auto id = mixer.Start(clip, 0.01 * (i % 50), {.loop = true});
+        std::this_thread::yield();
+        clip->UnloadSampleData();
+        EXPECT_FALSE(mixer.IsPlaying(id));
+        mixer.Collect();
+    }
+    running = false;
+    audio.join();
+    EXPECT_EQ(mixer.VoicesInUse(), 0);
+}
+
+TEST(NullAudioDevice, PumpAdvancesTheMixerWhileOpen) {
+    AudioMixer mixer;
+    NullAudioDevice device;
+    device.Pump(1);
+    EXPECT_FALSE(device.IsOpen());
+    ASSERT_TRUE(device.Open(mixer));
+    for (int i = 0; i < 60; ++i)
+        device.Pump(1.0 / 60);
+    EXPECT_EQ(mixer.CursorFrames(), 48000);
+    device.Close();
+    device.Pump(1);
+    EXPECT_EQ(mixer.CursorFrames(), 48000);
+}
+
+}  // namespace
+}  // namespace sb
