@@ -19,6 +19,7 @@
 //  13. scenes     pending scene loads: progress, activation, unload + build
 // Drawing is the backend's business, after Step.
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -214,7 +215,8 @@ private:
     std::vector<std::function<void()>> postedRunning_;
 
     std::vector<ServiceEntry> services_;
-    std::vector<System> systems_;
+    // A deque: a system may add systems while it runs, and growth must not move the running entry.
+    std::deque<System> systems_;
     SystemId nextSystem_ = 1;
     std::vector<std::function<void(EngineCounters&)>> counterSources_;
     bool tearingDown_ = false;
