@@ -1,0 +1,85 @@
+#include "gameplay/LevelDataset.h"
+
+#include <charconv>
+
+#include "platform/assets/JsonReader.h"
+#include "platform/assets/JsonWriter.h"
+
+namespace sb {
+namespace {
+
+std::string Num(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+LoadResult<LevelDataset> LevelDataset::FromJson(const nlohmann::json& json, const AssetSource& source) {
+    JsonReader reader(source.file);
+    JsonNode root = reader.Root(json);
+    LevelDataset d;
+    if (root.ExpectObject({"SongName", "AudioClipRef", "SongDifficulty", "Sprite", "BPM", "SpeedScale",
+                           "StyleSettings", "PaymentMode", "Cost", "PlatformSettings", "ScoreBalls",
+                           "GUID"})) {
+        d.SongName = root["SongName"].String();
+        d.AudioClipRef = root["AudioClipRef"].Ref();
+        d.SongDifficulty = root["SongDifficulty"].Enum(SongDifficultyNames());
+        d.Sprite = root["Sprite"].RefOrNone();
+        d.BPM = root["BPM"].Float({.min = 0.0f, .minExclusive = true});
+        d.SpeedScale = root["SpeedScale"].Int({.min = 1});
+        d.StyleSettings = root["StyleSettings"].Ref();
+        d.PaymentMode = root["PaymentMode"].Enum(PaymentModeNames());
+        d.Cost = root["Cost"].Int({.min = 0});
+
+        JsonNode platforms = root["PlatformSettings"];
+        d.PlatformSettings =
+            platforms.Array([](JsonNode n) { return PlatformSetting::Read(n); }, {.minCount = 1});
+        // A jump lasts the music time between two platforms' Z, so equal or falling Z cannot be played.
+        for (size_t i = 1; i < d.PlatformSettings.size() && !reader.Failed(); ++i) {
+            float prev = d.PlatformSettings[i - 1].Z, z = d.PlatformSettings[i].Z;
+            if (!(z > prev))
+                platforms.At(i)["Z"].Fail("expected a Z greater than the previous platform's " + Num(prev) +
+                                          " (platforms in track order), found " + Num(z));
+        }
+
+        JsonNode balls = root["ScoreBalls"];
+        d.ScoreBalls = balls.Array([](JsonNode n) { return n.Vec3(); });
+        for (size_t i = 1; i < d.ScoreBalls.size() && !reader.Failed(); ++i) {
+            float prev = d.ScoreBalls[i - 1].z, z = d.ScoreBalls[i].z;
+            if (!(z >= prev))
+                balls.At(i).Fail("expected a z of at least the previous score ball's " + Num(prev) +
+                                 " (score balls in track order), found " + Num(z));
+        }
+
+        JsonNode guid = root["GUID"];
+        d.GUID = guid.String();
+        if (guid.Exists() && !reader.Failed()) guid.Check(!d.GUID.empty(), "expected a non-empty identifier");
+    }
+    if (reader.Failed()) return reader.Error();
+    return d;
+}
+
+nlohmann::json LevelDataset::ToJson() const {
+    nlohmann::json platforms = nlohmann::json::array();
+    for (const auto& p : PlatformSettings)
+        platforms.push_back(p.ToJson());
+    nlohmann::json balls = nlohmann::json::array();
+    for (const auto& b : ScoreBalls)
+        balls.push_back(Vec3ToJson(b));
+    return {{"SongName", SongName},
+            {"AudioClipRef", RefToJson(AudioClipRef)},
+            {"SongDifficulty", EnumToJson(SongDifficultyNames(), SongDifficulty)},
+            {"Sprite", RefToJson(Sprite)},
+            {"BPM", FloatToJson(BPM)},
+            {"SpeedScale", SpeedScale},
+            {"StyleSettings", RefToJson(StyleSettings)},
+            {"PaymentMode", EnumToJson(PaymentModeNames(), PaymentMode)},
+            {"Cost", Cost},
+            {"PlatformSettings", platforms},
+            {"ScoreBalls", balls},
+            {"GUID", GUID}};
+}
+
+}  // namespace sb
