@@ -2,11 +2,13 @@
 // scenes and runs the frame loop on the chosen backend (a window when there is a display, else headless).
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "content/AssetValidator.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,5 +28,10 @@ int main(int argc, char** argv) {
     }
     if (options.dataDir.empty()) options.dataDir = sb::DefaultDataDir();
     if (options.assetsDir.empty()) options.assetsDir = sb::DefaultAssetsDir(argv[0]);
+    if (options.validateAssets) {
+        int problems = sb::ValidateAssets(options.assetsDir, std::cout);
+        std::printf("%s: %d problem%s\n", options.assetsDir.c_str(), problems, problems == 1 ? "" : "s");
+        return problems == 0 ? 0 : 1;
+    }
     return sb::RunProgram(options);
 }

@@ -2,8 +2,19 @@
 
 #include "platform/assets/JsonReader.h"
 #include "platform/assets/JsonWriter.h"
+#include "platform/core/Log.h"
 
 namespace sb {
+
+namespace {
+
+// The type's name, or its number when it is none of the known types (a value read from elsewhere).
+std::string DialogTypeName(DialogScreenType type) {
+    std::string_view name = ToString(type);
+    return name.empty() ? std::to_string(static_cast<int32_t>(type)) : std::string(name);
+}
+
+}  // namespace
 
 LoadResult<DialogScreenSettings> DialogScreenSettings::FromJson(const nlohmann::json& json,
                                                                 const AssetSource& source) {
@@ -33,6 +44,14 @@ nlohmann::json DialogScreenSettings::ToJson() const {
                      {"headerText", d.headerText},
                      {"bodyText", d.bodyText}});
     return {{"dialogSettings", a}};
+}
+
+const DialogScreenSettings::Data* DialogScreenSettings::FindSettings(DialogScreenType type) const {
+    for (const Data& d : dialogSettings)
+        if (d.type == type) return &d;
+    Log::Info("[Module.Ui] No data found for DialogScreenType=" + DialogTypeName(type) + " in " +
+              (name_.empty() ? std::string("DialogScreenSettings") : name_));
+    return nullptr;
 }
 
 }  // namespace sb

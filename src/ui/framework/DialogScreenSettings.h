@@ -30,6 +30,10 @@ public:
     // The asset's name (used in the UI module's messages).
     const std::string& Name() const { return name_; }
 
+    // The first entry of that type; none (after an information line naming the type and this asset)
+    // when there is no such entry.
+    const Data* FindSettings(DialogScreenType type) const;
+
     static LoadResult<DialogScreenSettings> FromJson(const nlohmann::json& json, const AssetSource& source);
     nlohmann::json ToJson() const;
 

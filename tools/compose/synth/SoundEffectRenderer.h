@@ -1,0 +1,10 @@
+// Renders a SoundEffect to stereo samples, peak-levelled, with a short fade at its end.
+#pragma once
+#include "compose/synth/SoundEffect.h"
+#include "compose/synth/StereoBuffer.h"
+
+namespace sb::compose {
+
+StereoBuffer RenderSoundEffect(const SoundEffect& effect, int sampleRate);
+
+}  // namespace sb::compose

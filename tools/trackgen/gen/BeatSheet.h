@@ -1,0 +1,47 @@
+// The beat grid that ships next to a music file (assets/Music/<name>.beats.json, written by the
+// composer): tempo, the time of beat 0, how many beats the song has, which beats carry an accent
+// (a kick, snare or clap on the beat), the 16th steps of every kick and snare, and the song's
+// sections with the instruments each one plays. Only what track generation reads is kept.
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/AssetSource.h"
+#include "platform/assets/LoadResult.h"
+
+namespace sb::trackgen {
+
+struct SongSection {
+    std::string name;
+    int startBeat = 0;
+    int beats = 0;
+    std::vector<std::string> instruments;
+
+    // A section without kick, snare or clap: the generator lays rides and slides over it.
+    bool IsCalm() const;
+    bool Contains(int beat) const { return beat >= startBeat && beat < startBeat + beats; }
+};
+
+struct BeatSheet {
+    std::string name;   // file stem of the music
+    std::string title;  // shown to players
+    std::string audio;  // file name of the music, next to the beats file
+    double bpm = 120.0;
+    double offset = 0.0;  // seconds from the start of the audio to beat 0
+    int stepsPerBeat = 4;
+    int beats = 0;
+    double duration = 0.0;  // seconds of audio
+    std::set<int> accents;  // beats with an accented onset
+    std::set<int> kickSteps, snareSteps;
+    std::vector<SongSection> sections;  // in song order, covering the beats
+
+    // The section holding `beat` (the last one for beats past the end).
+    const SongSection& SectionOf(int beat) const;
+
+    static LoadResult<BeatSheet> FromJson(const nlohmann::json& json, const AssetSource& source);
+};
+
+}  // namespace sb::trackgen
