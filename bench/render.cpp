@@ -1,0 +1,259 @@
+// Drawing one frame of a track scene with the desktop OpenGL renderer at 720 x 1280: a sky gradient,
+// 40 rounded platforms (base, centre line and rim), 10 lit decor objects, the skinned ball, a looping
+// particle effect and a full-screen UI (a dimmed panel, 24 buttons with labels, a progress ring and a
+// HUD). Needs a display: run it under xvfb-run (see docs/performance.md). Reports draw calls and the
+// C++ heap allocations made per frame in steady state.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "backends/desktop/DesktopWindow.h"
+#include "backends/desktop/GlRenderer.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ShapeLibrary.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// Counting replacements of the global allocation functions. GCC takes the free() in a replaced
+// operator delete for a mismatch with operator new; here the pair is malloc/free on both sides.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace sb;
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+
+MaterialPtr Make(const char* name, ShaderKind kind, Color c) {
+    MaterialPtr m = Material::Create(name, kind);
+    m->SetMainColor(c);
+    return m;
+}
+
+void AddRenderer(World& world, const MeshPtr& mesh, const MaterialPtr& material, Vector3 at,
+                 Transform* parent) {
+    GameObject& go = world.CreateObject("part", parent);
+    go.GetTransform().SetLocalPosition(at);
+    go.Add<MeshFilter>(mesh);
+    go.Add<MeshRenderer>(material);
+}
+
+template <class G>
+G& AddGraphic(World& world, Transform& parent, Vector2 centre, Vector2 size, Color color) {
+    GameObject& go = world.CreateObject("graphic", &parent);
+    UiRect& rect = UiRect::Of(go);
+    rect.SetAnchoredPosition(centre);
+    rect.SetSizeDelta(size);
+    G& g = go.Add<G>();
+    g.SetColor(color);
+    return g;
+}
+
+void BuildTrackScene(World& world) {
+    world.Input().SetScreen(kWidth, kHeight);
+    RenderSettings& settings = RenderSettings::Of(world);
+    settings.SetSkybox(Material::SkyGradient("sky", Color(0.35f, 0.2f, 0.6f), Color(1.0f, 0.6f, 0.5f)));
+
+    GameObject& cam = world.CreateObject("Main Camera");
+    cam.GetTransform().SetPosition({0, 5, -7});
+    cam.GetTransform().SetLocalEulerAngles({25, 0, 0});
+    Camera& camera = cam.Add<Camera>();
+    camera.SetMarkedMain(true);
+    camera.SetClipPlanes(0.3f, 90);
+
+    // 40 platforms: one shared slab, one shared material per part, as a style gives them.
+    SlabSettings slab;
+    slab.width = 1.6f;
+    slab.length = 1.2f;
+    const SlabMeshes parts = MakeRoundedSlab(slab);
+    const MaterialPtr base = Make("platform", ShaderKind::Lit, Color(0.3f, 0.7f, 0.9f));
+    const MaterialPtr line = Make("line", ShaderKind::Unlit, Color(1, 1, 1));
+    const MaterialPtr edge = Make("edge", ShaderKind::Unlit, Color(0.1f, 0.2f, 0.4f));
+    GameObject& track = world.CreateObject("track");
+    for (int i = 0; i < 40; ++i) {
+        GameObject& platform = world.CreateObject("platform", &track.GetTransform());
+        platform.GetTransform().SetLocalPosition({float((i * 7) % 5 - 2) * 0.8f, 0, float(i) * 2.0f});
+        AddRenderer(world, parts.base, base, {}, &platform.GetTransform());
+        AddRenderer(world, parts.line, line, {}, &platform.GetTransform());
+        AddRenderer(world, parts.edge, edge, {}, &platform.GetTransform());
+    }
+    // 10 decor objects beside the lane.
+    const MeshPtr box = MakeBox({1, 3, 1});
+    const MeshPtr star = MakeStar();
+    const MaterialPtr decor = Make("decor", ShaderKind::Lit, Color(0.9f, 0.5f, 0.7f));
+    for (int i = 0; i < 10; ++i)
+        AddRenderer(world, i % 2 ? box : star, decor, {i % 2 ? -6.0f : 6.0f, 1, float(i) * 8.0f}, nullptr);
+    // The ball.
+    GameObject& ball = world.CreateObject("ball");
+    ball.GetTransform().SetPosition({0, 0.6f, 2});
+    auto& skin = ball.Add<SkinnedMeshRenderer>(MakeSphere());
+    skin.SetMaterial(Make("ball", ShaderKind::Lit, Color(1, 0.9f, 0.2f)));
+    skin.SetBlendShapeWeight(0, 30);
+    // A looping glow of small particles over the track.
+    GameObject& fx = world.CreateObject("horizon particles");
+    fx.GetTransform().SetPosition({0, 3, 30});
+    ParticleSettings ps;
+    ps.looping = true;
+    ps.rate = 60;
+    ps.maxParticles = 200;
+    ps.lifetimeMin = 2;
+    ps.lifetimeMax = 3;
+    ps.speedMin = 0.5f;
+    ps.speedMax = 2;
+    ps.sizeMin = 0.1f;
+    ps.sizeMax = 0.3f;
+    ps.shapeRadius = 10;
+    ps.startColor = Color(1, 1, 1, 0.8f);
+    ps.endColor = Color(1, 1, 1, 0);
+    fx.Add<ParticleSystem>(ps).SetMaterial(Make("glow", ShaderKind::Additive, Color(1, 0.9f, 0.6f)));
+
+    // A full-screen menu over it, at the reference resolution.
+    UiSystem& ui = UiSystem::Of(world);
+    const std::filesystem::path shipped = std::filesystem::path(SKYBEAT_TEST_ASSETS) / "fonts";
+    ui.Fonts().SetFontsFolder(std::filesystem::exists(shipped / FontLibrary::kRegularFile)
+                                  ? shipped
+                                  : std::filesystem::path("/usr/share/fonts/truetype/dejavu"));
+    GameObject& canvasObject = world.CreateObject("canvas");
+    canvasObject.Add<Canvas>();
+    Transform& root = canvasObject.GetTransform();
+    AddGraphic<Image>(world, root, {0, 0}, {1080, 1920}, Color(0, 0, 0, 0.35f));
+    const SpritePtr rounded = ui.Shapes().RoundedRect(24);
+    for (int i = 0; i < 24; ++i) {
+        const Vector2 at{float(i % 3 - 1) * 330.0f, 600.0f - float(i / 3) * 150.0f};
+        Image& button = AddGraphic<Image>(world, root, at, {300, 120}, Color(0.2f, 0.6f, 1.0f));
+        button.SetSprite(rounded);
+        button.SetMode(ImageMode::Sliced);
+        Label& text = AddGraphic<Label>(world, button.GetTransform(), {0, 0}, {280, 100}, Color::White());
+        text.SetText("Track " + std::to_string(i + 1));
+        text.SetFontSize(44);
+        text.SetAlignment(TextAlign::MiddleCenter);
+    }
+    Image& ring = AddGraphic<Image>(world, root, {0, -700}, {220, 220}, Color(1, 0.8f, 0.2f));
+    ring.SetSprite(ui.Shapes().Circle());
+    ring.SetFillMethod(FillMethod::Radial);
+    ring.SetFillAmount(0.7f);
+    Label& score = AddGraphic<Label>(world, root, {0, 860}, {900, 140}, Color::White());
+    score.SetText("12 345");
+    score.SetFontSize(110);
+    score.SetAlignment(TextAlign::MiddleCenter);
+}
+
+struct Fixture {
+    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<GlRenderer> renderer;
+    World world;
+    std::string error;
+    Fixture() {
+        DesktopOptions options;
+        options.windowWidth = kWidth;
+        options.windowHeight = kHeight;
+        options.title = "Skybeat render benchmark";
+        window = DesktopWindow::Create(options, error);
+        if (!window) return;
+        window->SetVSync(false);
+        renderer = std::make_unique<GlRenderer>();
+        if (!renderer->Init()) {
+            error = "shaders did not build";
+            renderer.reset();
+            return;
+        }
+        BuildTrackScene(world);
+        // Two seconds in: uploads done, glyphs rasterised, buffers at size, the particle effect full.
+        for (int i = 0; i < 120; ++i)
+            Frame();
+    }
+    ~Fixture() { renderer.reset(); }
+    void Frame() {
+        world.StepFrames(1);
+        renderer->Render(world, kWidth, kHeight);
+        glFinish();
+    }
+};
+
+void Report(benchmark::State& state, const Fixture& f, long long allocations, long long frames) {
+    const DrawStats& s = f.renderer->LastFrame();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["triangles"] = double(s.triangles);
+    state.counters["ui_quads"] = s.uiQuads;
+    state.counters["particles"] = s.particles;
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+// World step + draw + glFinish: the whole frame on the CPU and the (software) GPU.
+void BM_TrackFrame(benchmark::State& state) {
+    Fixture f;
+    if (!f.renderer) {
+        state.SkipWithError(("no GL window: " + f.error).c_str());
+        return;
+    }
+    const long long before = g_allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        f.Frame();
+        ++frames;
+    }
+    Report(state, f, g_allocations.load() - before, frames);
+}
+BENCHMARK(BM_TrackFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The renderer's own CPU cost: walking the scene, batching and issuing the calls (no glFinish).
+void BM_TrackFrameSubmitOnly(benchmark::State& state) {
+    Fixture f;
+    if (!f.renderer) {
+        state.SkipWithError(("no GL window: " + f.error).c_str());
+        return;
+    }
+    const long long before = g_allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        f.renderer->Render(f.world, kWidth, kHeight);
+        ++frames;
+        if (frames % 8 == 0) {
+            state.PauseTiming();
+            glFinish();  // keep the driver's queue short
+            state.ResumeTiming();
+        }
+    }
+    glFinish();
+    Report(state, f, g_allocations.load() - before, frames);
+}
+BENCHMARK(BM_TrackFrameSubmitOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,62 @@
+// The desktop run: owns the window (with its GL context), the GL renderer and the input translation,
+// and drives a world made with a RealClock. Each frame: wait for the frame cap, turn SDL events into
+// World::Input(), step the world, draw it, swap. F12 saves a screenshot; `screenshotPath` saves one
+// after the asked seconds and ends the run. The world's audio (an SdlAudioDevice inside its
+// AudioService) is installed by the program like every other engine service.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/desktop/DesktopInput.h"
+#include "backends/desktop/DesktopOptions.h"
+#include "backends/desktop/FrameLimiter.h"
+
+namespace sb {
+
+class DesktopWindow;
+class GlRenderer;
+class World;
+
+class DesktopLoop {
+public:
+    // nullptr, with the reason in `error`, when no window or GL 3.3 context can be had.
+    static std::unique_ptr<DesktopLoop> Create(World& world, const DesktopOptions& options,
+                                               std::string& error);
+    ~DesktopLoop();
+    DesktopLoop(const DesktopLoop&) = delete;
+    DesktopLoop& operator=(const DesktopLoop&) = delete;
+
+    // Runs until the window closes, the world asks to quit, `maxFrames` ran (-1: no limit) or the asked
+    // screenshot was taken. Returns the process exit code: 0, or 1 when the screenshot failed.
+    int Run(int64_t maxFrames = -1);
+    // One frame without waiting for the cap: events, step, draw, swap. False once the run should end.
+    bool Frame();
+
+    // Saves the frame just drawn; logs the outcome.
+    bool SaveScreenshot(const std::string& path);
+
+    DesktopWindow& Window() { return *window_; }
+    GlRenderer& Renderer() { return *renderer_; }
+    int64_t Frames() const { return frames_; }
+
+private:
+    DesktopLoop(World& world, const DesktopOptions& options);
+    void PollInput();
+    void Draw();
+
+    World& world_;
+    DesktopOptions options_;
+    std::unique_ptr<DesktopWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    DesktopInput input_;
+    FrameLimiter limiter_;
+    int64_t frames_ = 0;
+    int width_ = 0, height_ = 0;
+    bool screenshotDone_ = false;
+    int exitCode_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace sb

@@ -1,0 +1,381 @@
+#include "backends/desktop/GlScenePass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "backends/desktop/DrawStats.h"
+#include "backends/desktop/ShaderSources.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace sb {
+namespace {
+
+constexpr size_t kFloatsPerMatrix = 16;
+constexpr size_t kFloatsPerParticleVertex = 9;  // position 3, uv 2, colour 4
+
+bool Blended(ShaderKind k) {
+    return k == ShaderKind::Transparent || k == ShaderKind::Additive;
+}
+
+Color SurfaceColor(const Material& m) {
+    if (m.HasColor(Material::kMainColor)) return m.MainColor();
+    if (m.Kind() == ShaderKind::SkyGradient && m.HasColor("_Color1")) return m.GetColor("_Color1");
+    return Color::White();
+}
+
+float Determinant3(const Matrix4& m) {
+    return m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
+           m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
+           m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
+}
+
+bool SameBatch(const auto& a, const auto& b) {
+    return a.mesh == b.mesh && a.material == b.material && a.texture == b.texture &&
+           a.firstIndex == b.firstIndex && a.indexCount == b.indexCount && a.mirrored == b.mirrored;
+}
+
+MeshPtr SharedMeshOf(const Renderer& r) {
+    if (r.Kind() == RendererKind::SkinnedMesh) return static_cast<const SkinnedMeshRenderer&>(r).SharedMesh();
+    const MeshFilter* filter = static_cast<const MeshRenderer&>(r).Filter();
+    return filter ? filter->GetMesh() : nullptr;
+}
+
+}  // namespace
+
+GlScenePass::~GlScenePass() {
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
+}
+
+bool GlScenePass::Init(GlslDialect dialect) {
+    if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, dialect) ||
+        !mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, dialect) ||
+        !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, dialect))
+        return false;
+    skyTop_ = sky_.Uniform("uTop");
+    skyBottom_ = sky_.Uniform("uBottom");
+    mu_ = {mesh_.Uniform("uViewProjection"),
+           mesh_.Uniform("uTextureTransform"),
+           mesh_.Uniform("uTexture"),
+           mesh_.Uniform("uColor"),
+           mesh_.Uniform("uLit"),
+           mesh_.Uniform("uAdditive"),
+           mesh_.Uniform("uLightDirection"),
+           mesh_.Uniform("uLightColor"),
+           mesh_.Uniform("uAmbient"),
+           mesh_.Uniform("uCameraPosition"),
+           mesh_.Uniform("uFogColor"),
+           mesh_.Uniform("uFogRange")};
+    pu_ = {particle_.Uniform("uViewProjection"), particle_.Uniform("uTexture"),
+           particle_.Uniform("uColor"),          particle_.Uniform("uAdditive"),
+           particle_.Uniform("uCameraPosition"), particle_.Uniform("uFogColor"),
+           particle_.Uniform("uFogRange")};
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    const GLsizei stride = kFloatsPerParticleVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+    opaque_.reserve(256);
+    blended_.reserve(64);
+    instances_.reserve(320 * kFloatsPerMatrix);
+    particleVertices_.reserve(512 * 6 * kFloatsPerParticleVertex);
+    return true;
+}
+
+void GlScenePass::Sweep() {
+    meshes_.Sweep();
+    textures_.Sweep();
+}
+
+void GlScenePass::Clear(World& world, const Camera& camera, DrawStats& stats) {
+    const RenderSettings* settings = world.Service<RenderSettings>();
+    const Material* sky = settings && settings->Skybox() ? settings->Skybox().get() : nullptr;
+    const Color background = camera.BackgroundColor();
+    fogColor_ = background;
+    switch (camera.ClearMode()) {
+        case CameraClear::Sky:
+            if (sky) {
+                const Color top = sky->HasColor("_Color1") ? sky->GetColor("_Color1") : SurfaceColor(*sky);
+                const Color bottom = sky->HasColor("_Color2") ? sky->GetColor("_Color2") : top;
+                fogColor_ = bottom;
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glDisable(GL_DEPTH_TEST);
+                glDisable(GL_BLEND);
+                glDisable(GL_CULL_FACE);  // the full-screen triangle winds either way
+                sky_.Use();
+                GlProgram::Set(skyTop_, top);
+                GlProgram::Set(skyBottom_, bottom);
+                glBindVertexArray(emptyVao_);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                ++stats.drawCalls;
+                ++stats.triangles;
+                break;
+            }
+            [[fallthrough]];
+        case CameraClear::SolidColor:
+            glClearColor(background.r, background.g, background.b, background.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
+    }
+}
+
+void GlScenePass::Collect(World& world, const Camera& camera, Vector3 eye, Vector3 forward,
+                          DrawStats& stats) {
+    opaque_.clear();
+    blended_.clear();
+    const RenderRegistry* registry = world.Service<RenderRegistry>();
+    if (!registry) return;
+    const uint32_t mask = camera.CullingMask();
+    for (Renderer* r : registry->Renderers()) {
+        if (!(mask & r->LayerBit()) || !r->IsDrawable()) continue;
+        const MeshPtr shared = SharedMeshOf(*r);
+        if (!shared) continue;
+        const std::span<const Vertex> deformed = r->DrawVertices();
+        const GpuMesh* gpu = nullptr;
+        if (!deformed.empty() && r->Kind() == RendererKind::SkinnedMesh)
+            gpu = meshes_.ForDeformed(*r, shared, deformed,
+                                      static_cast<const SkinnedMeshRenderer&>(*r).DeformedVersion(), stats);
+        else
+            gpu = meshes_.ForMesh(shared, stats);
+        if (!gpu) continue;
+        const Matrix4& model = r->GetTransform().LocalToWorld();
+        const bool mirrored = Determinant3(model) < 0;
+        const float depth = Vector3::Dot(r->WorldBounds().center - eye, forward);
+        const std::span<const SubMesh> subs = shared->SubMeshes();
+        for (size_t i = 0; i < subs.size(); ++i) {
+            const Material* material = r->MaterialForSubMesh(static_cast<int>(i));
+            if (!material || subs[i].indexCount == 0) continue;
+            if (subs[i].firstIndex + subs[i].indexCount > static_cast<uint32_t>(gpu->indexCount)) continue;
+            DrawItem item;
+            item.mesh = gpu;
+            item.material = material;
+            item.model = &model;
+            item.texture = textures_.ForTexture(material->MainTexture(), stats);
+            item.firstIndex = subs[i].firstIndex;
+            item.indexCount = subs[i].indexCount;
+            item.depth = depth;
+            item.mirrored = mirrored;
+            (Blended(material->Kind()) ? blended_ : opaque_).push_back(item);
+        }
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
+        return a.indexCount < b.indexCount;
+    });
+    // Far to near; at equal depths identical surfaces sit together so they still batch.
+    std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.firstIndex < b.firstIndex;
+    });
+}
+
+void GlScenePass::ApplyBlend(ShaderKind kind) {
+    if (kind == ShaderKind::Additive) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glDepthMask(GL_FALSE);
+    } else if (kind == ShaderKind::Transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats) {
+    // `instances_` holds the model matrices of opaque_ then blended_, in their sorted order.
+    size_t first = blended ? opaque_.size() : 0;
+    const Material* bound = nullptr;
+    uint32_t boundTexture = 0;
+    for (size_t i = 0; i < items.size();) {
+        size_t end = i + 1;
+        while (end < items.size() && SameBatch(items[i], items[end]))
+            ++end;
+        const DrawItem& item = items[i];
+        if (item.material != bound) {
+            bound = item.material;
+            const ShaderKind kind = bound->Kind();
+            ApplyBlend(kind);
+            GlProgram::Set(mu_.color, SurfaceColor(*bound));
+            const Vector2 scale = bound->MainTextureScale(), offset = bound->MainTextureOffset();
+            if (mu_.textureTransform >= 0)
+                glUniform4f(mu_.textureTransform, scale.x, scale.y, offset.x, offset.y);
+            GlProgram::Set(mu_.lit, kind == ShaderKind::Lit ? 1.0f : 0.0f);
+            GlProgram::Set(mu_.additive, kind == ShaderKind::Additive ? 1.0f : 0.0f);
+        }
+        if (item.texture != boundTexture) {
+            boundTexture = item.texture;
+            glBindTexture(GL_TEXTURE_2D, boundTexture);
+        }
+        glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(item.mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const size_t byteOffset = (first + i) * kFloatsPerMatrix * sizeof(float);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(kInstanceMatrixLocation + c, 4, GL_FLOAT, GL_FALSE,
+                                  kFloatsPerMatrix * sizeof(float),
+                                  reinterpret_cast<void*>(byteOffset + c * 4 * sizeof(float)));
+        const auto count = static_cast<GLsizei>(end - i);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(size_t(item.firstIndex) * sizeof(uint32_t)), count);
+        ++stats.drawCalls;
+        stats.instances += count;
+        stats.triangles += int64_t(item.indexCount / 3) * count;
+        i = end;
+    }
+}
+
+void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix4& viewProjection,
+                                DrawStats& stats) {
+    const RenderRegistry* registry = world.Service<RenderRegistry>();
+    if (!registry || registry->ParticleSystems().empty()) return;
+    const Quaternion view = camera.GetTransform().Rotation();
+    const Vector3 right = view * Vector3::Right();
+    const Vector3 up = view * Vector3::Up();
+
+    // One vertex buffer for every system of the pass; one draw per system (its own material).
+    particleVertices_.clear();
+    for (const ParticleSystem* ps : registry->ParticleSystems()) {
+        if (!ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
+        const bool local = ps->Settings().space == ParticleSpace::Local;
+        const Matrix4& toWorld = ps->GetTransform().LocalToWorld();
+        for (const Particle& p : ps->Particles()) {
+            const Vector3 c = local ? toWorld.MultiplyPoint(p.position) : p.position;
+            const float h = p.size * 0.5f;
+            const Vector3 corners[4] = {c - right * h - up * h, c - right * h + up * h,
+                                        c + right * h + up * h, c + right * h - up * h};
+            const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            for (int k : {0, 1, 2, 0, 2, 3}) {
+                const Vector3& v = corners[k];
+                particleVertices_.insert(
+                    particleVertices_.end(),
+                    {v.x, v.y, v.z, uvs[k][0], uvs[k][1], p.color.r, p.color.g, p.color.b, p.color.a});
+            }
+        }
+    }
+    if (particleVertices_.empty()) return;
+
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
+                 particleVertices_.data(), GL_STREAM_DRAW);
+    particle_.Use();
+    GlProgram::Set(pu_.viewProjection, viewProjection);
+    GlProgram::Set(pu_.texture, 0);
+    GlProgram::Set(pu_.cameraPosition, camera.GetTransform().Position());
+    GlProgram::Set(pu_.fogColor, fogColor_);
+    GlProgram::Set(pu_.fogRange, fogRange_);
+    glDisable(GL_CULL_FACE);
+    GLint first = 0;
+    for (const ParticleSystem* ps : registry->ParticleSystems()) {
+        if (!ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
+        const Material* m = ps->GetMaterial().get();
+        const ShaderKind kind = m ? m->Kind() : ShaderKind::Additive;
+        ApplyBlend(kind == ShaderKind::Additive ? kind : ShaderKind::Transparent);
+        GlProgram::Set(pu_.color, m ? SurfaceColor(*m) : Color::White());
+        GlProgram::Set(pu_.additive, kind == ShaderKind::Additive ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, textures_.ForTexture(m ? m->MainTexture() : TexturePtr{}, stats));
+        const GLsizei count = ps->ParticleCount() * 6;
+        glDrawArrays(GL_TRIANGLES, first, count);
+        first += count;
+        ++stats.drawCalls;
+        stats.particles += ps->ParticleCount();
+        stats.triangles += ps->ParticleCount() * 2;
+    }
+    glEnable(GL_CULL_FACE);
+}
+
+void GlScenePass::DrawCamera(World& world, const Camera& camera, int width, int height, bool overlay,
+                             DrawStats& stats) {
+    const Vector2 target{float(width), float(height)};
+    const Rect px = camera.PixelRect(target);
+    const GLint x = GLint(px.x), y = GLint(px.y);
+    const GLsizei w = GLsizei(px.width), h = GLsizei(px.height);
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    Clear(world, camera, stats);
+
+    const Transform& eyeTransform = camera.GetTransform();
+    const Vector3 eye = eyeTransform.Position();
+    const Vector3 forward = eyeTransform.Rotation() * Vector3::Forward();
+    const Matrix4 viewProjection = camera.ProjectionMatrix(camera.Aspect(target)) * camera.ViewMatrix();
+    fogRange_ = (fog_.enabled && !overlay)
+                    ? Vector2{camera.FarClip() * fog_.startFraction, camera.FarClip() * fog_.endFraction}
+                    : Vector2{0, 0};
+
+    Collect(world, camera, eye, forward, stats);
+    instances_.clear();
+    for (const std::vector<DrawItem>* list : {&opaque_, &blended_})
+        for (const DrawItem& item : *list)
+            instances_.insert(instances_.end(), item.model->m, item.model->m + 16);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    if (!instances_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+                     instances_.data(), GL_STREAM_DRAW);
+        mesh_.Use();
+        GlProgram::Set(mu_.viewProjection, viewProjection);
+        GlProgram::Set(mu_.texture, 0);
+        const RenderSettings* settings = world.Service<RenderSettings>();
+        const RenderSettings defaults;
+        const RenderSettings& light = settings ? *settings : defaults;
+        GlProgram::Set(mu_.lightDirection, light.LightDirection());
+        GlProgram::Set(mu_.lightColor, light.LightColor());
+        GlProgram::Set(mu_.ambient, light.AmbientColor());
+        GlProgram::Set(mu_.cameraPosition, eye);
+        GlProgram::Set(mu_.fogColor, fogColor_);
+        GlProgram::Set(mu_.fogRange, fogRange_);
+        glActiveTexture(GL_TEXTURE0);
+        DrawItems(opaque_, false, stats);
+        DrawItems(blended_, true, stats);
+    }
+    if (!overlay) DrawParticles(world, camera, viewProjection, stats);
+
+    glFrontFace(GL_CW);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace sb

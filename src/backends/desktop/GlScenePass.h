@@ -1,0 +1,97 @@
+// The 3D pass of one camera: its clear (the scene's sky gradient, a solid colour, depth only), then the
+// renderers its culling mask selects, lit or unlit with their material's colour and texture offset,
+// fogged toward the horizon colour, then the particle billboards. Renderers that share a mesh, a
+// sub-mesh and a material are drawn as one instanced call, so a track of many identical platforms
+// costs a handful of draw calls; blended surfaces are drawn after the opaque ones, far to near.
+//
+// Everything it keeps between frames is GPU copies (meshes, textures) and reused scratch lists, so a
+// steady frame allocates nothing.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "backends/desktop/GlProgram.h"
+#include "backends/desktop/GpuMeshCache.h"
+#include "backends/desktop/GpuTextureCache.h"
+#include "platform/core/Math.h"
+#include "platform/render/Material.h"
+
+namespace sb {
+
+class Camera;
+class World;
+struct DrawStats;
+
+// Distance fog toward the sky's horizon colour ("_Color2" of the sky gradient, else the camera's
+// background), as fractions of the camera's far clip distance. Base cameras only.
+struct FogSettings {
+    bool enabled = true;
+    float startFraction = 0.4f;
+    float endFraction = 1.0f;
+};
+
+class GlScenePass {
+public:
+    GlScenePass() = default;
+    ~GlScenePass();
+    GlScenePass(const GlScenePass&) = delete;
+    GlScenePass& operator=(const GlScenePass&) = delete;
+
+    // Builds the programs and buffers (a current GL context is needed); false, logged, on failure.
+    bool Init(GlslDialect dialect = GlslDialect::Desktop330);
+    void SetFog(const FogSettings& fog) { fog_ = fog; }
+
+    // Draws what `camera` sees into its viewport of a `width` x `height` target. `overlay`: an overlay
+    // camera of a base camera's stack (no fog, no particles).
+    void DrawCamera(World& world, const Camera& camera, int width, int height, bool overlay,
+                    DrawStats& stats);
+
+    // Frees GPU copies of meshes and textures that no longer exist.
+    void Sweep();
+    GpuTextureCache& Textures() { return textures_; }
+
+private:
+    struct DrawItem {
+        const GpuMesh* mesh = nullptr;
+        const Material* material = nullptr;
+        const Matrix4* model = nullptr;
+        uint32_t texture = 0;
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        float depth = 0;  // along the view axis, for far-to-near blending
+        bool mirrored = false;
+    };
+    struct MeshUniforms {
+        int viewProjection = -1, textureTransform = -1, texture = -1, color = -1, lit = -1, additive = -1;
+        int lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1, fogColor = -1,
+            fogRange = -1;
+    };
+    struct ParticleUniforms {
+        int viewProjection = -1, texture = -1, color = -1, additive = -1, cameraPosition = -1, fogColor = -1,
+            fogRange = -1;
+    };
+
+    void Clear(World& world, const Camera& camera, DrawStats& stats);
+    void Collect(World& world, const Camera& camera, Vector3 eye, Vector3 forward, DrawStats& stats);
+    void DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats);
+    void DrawParticles(World& world, const Camera& camera, const Matrix4& viewProjection, DrawStats& stats);
+    static void ApplyBlend(ShaderKind kind);
+
+    GlProgram sky_, mesh_, particle_;
+    int skyTop_ = -1, skyBottom_ = -1;
+    MeshUniforms mu_;
+    ParticleUniforms pu_;
+    uint32_t emptyVao_ = 0;
+    uint32_t instanceBuffer_ = 0;
+    uint32_t particleVao_ = 0, particleBuffer_ = 0;
+    GpuMeshCache meshes_;
+    GpuTextureCache textures_;
+    FogSettings fog_;
+    Color fogColor_;
+    Vector2 fogRange_;
+    std::vector<DrawItem> opaque_, blended_;
+    std::vector<float> instances_;
+    std::vector<float> particleVertices_;
+};
+
+}  // namespace sb

@@ -1,0 +1,152 @@
+#include "backends/desktop/ShaderSources.h"
+
+namespace sb::shaders {
+
+// A full-screen triangle made from the vertex number; the gradient runs over the camera's viewport.
+const char* const kSkyVertex = R"(
+out float vHeight;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vHeight = p.y;  // 0 at the bottom of the viewport, 1 at its top
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+uniform vec4 uTop;
+uniform vec4 uBottom;
+in float vHeight;
+out vec4 fragColor;
+void main() {
+    fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0));
+}
+)";
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;  // per instance; takes locations 4..7
+uniform mat4 uViewProjection;
+uniform vec4 uTextureTransform;  // scale xy, offset zw
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    mat3 normalMatrix = transpose(inverse(mat3(aModel)));
+    vNormal = normalMatrix * aNormal;
+    vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
+    vColor = aColor;
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uLit;          // 1: diffuse light, 0: unlit
+uniform float uAdditive;     // 1: the colour is added, so fog fades it out instead of tinting it
+uniform vec3 uLightDirection;
+uniform vec4 uLightColor;
+uniform vec4 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;      // start, end distance; end <= start: no fog
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 fragColor;
+void main() {
+    vec4 color = uColor * texture(uTexture, vUv) * vColor;
+    if (uLit > 0.5) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        color.rgb *= uAmbient.rgb + uLightColor.rgb * diffuse;
+    }
+    float fog = 0.0;
+    if (uFogRange.y > uFogRange.x)
+        fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    if (uAdditive > 0.5)
+        color.rgb *= 1.0 - fog;
+    else
+        color.rgb = mix(color.rgb, uFogColor.rgb, fog);
+    fragColor = color;
+}
+)";
+
+// Particles arrive as world-space billboard corners built on the CPU.
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uAdditive;
+uniform vec3 uCameraPosition;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 fragColor;
+void main() {
+    vec4 color = uColor * texture(uTexture, vUv) * vColor;
+    float fog = 0.0;
+    if (uFogRange.y > uFogRange.x)
+        fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    if (uAdditive > 0.5)
+        color.rgb *= 1.0 - fog;
+    else
+        color.rgb = mix(color.rgb, uFogColor.rgb, fog);
+    fragColor = color;
+}
+)";
+
+// UI quads in pixels of the target, origin at the bottom-left.
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uTargetSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Alpha-only textures (font atlas pages) are sampled from their red channel: white with that coverage.
+const char* const kUiFragment = R"(
+uniform sampler2D uTexture;
+uniform float uAlphaTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    t = mix(t, vec4(1.0, 1.0, 1.0, t.r), uAlphaTexture);
+    fragColor = t * vColor;
+}
+)";
+
+}  // namespace sb::shaders

@@ -1,0 +1,21 @@
+// The GLSL bodies of the renderer's programs (sky gradient, meshes, particles, UI quads). Every body
+// keeps to what "330 core" and "300 es" share: layout-located inputs, no texture swizzles, no
+// integer-only built-ins beyond gl_VertexID; GlProgram puts the version line in front.
+//
+// Vertex inputs of the mesh program (fixed locations, see GpuMeshCache): 0 position, 1 normal, 2 uv,
+// 3 colour, 4..7 the per-instance model matrix. Blend shapes arrive already applied (the skinned
+// renderer's deformed vertices).
+#pragma once
+
+namespace sb::shaders {
+
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace sb::shaders

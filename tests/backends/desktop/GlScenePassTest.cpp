@@ -1,0 +1,258 @@
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include "GlTestWindow.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace sb {
+namespace {
+
+using test::Rgb;
+
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kBlue{0, 0, 255};
+
+class GlScenePassTest : public test::GlTest {
+protected:
+    Camera& AddCamera(World& world, Vector3 position, CameraClear clear = CameraClear::SolidColor,
+                      Color background = Color::Black()) {
+        GameObject& go = world.CreateObject("camera");
+        go.GetTransform().SetPosition(position);
+        Camera& camera = go.Add<Camera>();
+        camera.SetClearMode(clear);
+        camera.SetBackgroundColor(background);
+        camera.SetMarkedMain(true);
+        return camera;
+    }
+    static MaterialPtr Unlit(Color c, ShaderKind kind = ShaderKind::Unlit) {
+        MaterialPtr m = Material::Create("unlit", kind);
+        m->SetMainColor(c);
+        return m;
+    }
+    GameObject& AddMesh(World& world, MeshPtr mesh, MaterialPtr material, Vector3 position, int layer = 0) {
+        GameObject& go = world.CreateObject("mesh");
+        go.GetTransform().SetPosition(position);
+        go.Add<MeshFilter>(std::move(mesh));
+        go.Add<MeshRenderer>(std::move(material)).SetLayer(layer);
+        return go;
+    }
+    // Rows of the centre column whose pixel is near `color`.
+    int ColumnRun(Rgb color, int x = kWidth / 2) const {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            n += test::Near(Pixel(x, y), color, 8) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(GlScenePassTest, SkyGradientBehindAnUnlitBox) {
+    World world;
+    RenderSettings::Of(world).SetSkybox(Material::SkyGradient("sky", Color(0, 0, 1), Color(0, 1, 0)));
+    AddCamera(world, {0, 0, -5}, CameraClear::Sky);
+    AddMesh(world, MakeBox({2, 2, 2}), Unlit(Color(1, 0, 0)), {0, 0, 0});
+    const DrawStats& stats = Draw(world);
+
+    EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2), kRed, 2)) << Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(test::Near(Pixel(4, kHeight - 2), kBlue, 4)) << "top of the sky: " << Pixel(4, kHeight - 2);
+    EXPECT_TRUE(test::Near(Pixel(4, 1), kGreen, 4)) << "bottom of the sky: " << Pixel(4, 1);
+    EXPECT_TRUE(test::Near(Pixel(4, kHeight / 2), (Rgb{0, 128, 128}), 4))
+        << "middle: " << Pixel(4, kHeight / 2);
+    // A 2-unit box 4 units in front of a 60-degree lens covers 0.433 of the half-height each way.
+    EXPECT_NEAR(ColumnRun(kRed), 0.433 * kHeight, 4);
+    EXPECT_EQ(stats.drawCalls, 2);  // the sky and the box
+}
+
+// The same shader bodies serve the later browser build: with the "300 es" prefix they must build and
+// draw the same picture (desktop drivers with ES 3 compatibility accept that dialect too).
+TEST_F(GlScenePassTest, ShadersBuildAndDrawInBothDialects) {
+    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) GTEST_SKIP() << "the driver has no ES 3 dialect";
+    std::vector<Rgb> centres;
+    for (GlslDialect dialect : {GlslDialect::Es300, GlslDialect::Desktop330}) {
+        renderer_ = std::make_unique<GlRenderer>();
+        ASSERT_TRUE(renderer_->Init(dialect));
+        World world;
+        RenderSettings::Of(world).SetSkybox(Material::SkyGradient("sky", Color(0, 0, 1), Color(0, 1, 0)));
+        AddCamera(world, {0, 0, -5}, CameraClear::Sky);
+        AddMesh(world, MakeBox({2, 2, 2}), Unlit(Color(1, 0.5f, 0), ShaderKind::Lit), {0, 0, 0});
+        Draw(world);
+        centres.push_back(Pixel(kWidth / 2, kHeight / 2));
+        EXPECT_TRUE(test::Near(Pixel(4, 1), kGreen, 4))
+            << "sky, dialect " << int(dialect) << ": " << Pixel(4, 1);
+    }
+    EXPECT_TRUE(test::Near(centres[0], centres[1], 1)) << centres[0] << " vs " << centres[1];
+    EXPECT_GT(centres[0].r, 50) << "the lit box is drawn";
+}
+
+TEST_F(GlScenePassTest, LitFacesAreShadedByTheSceneLight) {
+    World world;
+    RenderSettings& settings = RenderSettings::Of(world);
+    settings.SetLightDirection({0, 0, 1});  // shining along the view: the front face gets all of it
+    settings.SetAmbientColor(Color(0.2f, 0.2f, 0.2f));
+    AddCamera(world, {0, 0, -5});
+    AddMesh(world, MakeBox({2, 2, 2}), Unlit(Color(1, 1, 1), ShaderKind::Lit), {0, 0, 0});
+    Draw(world);
+    EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2), (Rgb{255, 255, 255}), 2));
+
+    settings.SetLightDirection({1, 0, 0});  // grazing the front face: only the ambient share is left
+    Draw(world);
+    EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2), (Rgb{51, 51, 51}), 3))
+        << Pixel(kWidth / 2, kHeight / 2);
+}
+
+TEST_F(GlScenePassTest, IdenticalRenderersShareOneInstancedDraw) {
+    struct Case {
+        const char* name;
+        int materials;   // distinct materials, used in turn
+        bool ownMeshes;  // every box its own mesh
+        int expectedDraws;
+    };
+    const Case cases[] = {
+        {"one mesh, one material", 1, false, 1},
+        {"one mesh, two materials", 2, false, 2},
+        {"forty meshes", 1, true, 40},
+    };
+    for (const Case& c : cases) {
+        World world;
+        AddCamera(world, {0, 0, -30});
+        MeshPtr shared = MakeBox({0.8f, 0.8f, 0.8f});
+        std::vector<MaterialPtr> materials;
+        for (int i = 0; i < c.materials; ++i)
+            materials.push_back(Unlit(i == 0 ? Color(1, 0, 0) : Color(0, 1, 0)));
+        for (int i = 0; i < 40; ++i)
+            AddMesh(world, c.ownMeshes ? MakeBox({0.8f, 0.8f, 0.8f}) : shared,
+                    materials[size_t(i % c.materials)], {float(i % 5) * 2 - 4, float(i / 5) * 2 - 7, 0});
+        const DrawStats& stats = Draw(world);
+        EXPECT_EQ(stats.drawCalls, c.expectedDraws) << c.name;
+        EXPECT_EQ(stats.instances, 40) << c.name;
+        // Every box landed where its own transform puts it: corner boxes included.
+        const Camera* camera = Camera::Main(world);
+        for (Vector3 p : {Vector3{-4, -7, 0}, Vector3{4, 7, 0}}) {
+            const Vector3 s = camera->WorldToScreenPoint(p);
+            EXPECT_FALSE(test::Near(Pixel(int(s.x), int(s.y)), {0, 0, 0}, 10))
+                << c.name << " box at " << p.x << "," << p.y;
+        }
+    }
+}
+
+TEST_F(GlScenePassTest, TextureOffsetAndEditsReachTheScreen) {
+    World world;
+    AddCamera(world, {0, 0, -2});
+    auto texture = std::make_shared<Texture>("halves", 2, 1);
+    texture->SetFilter(TextureFilter::Point);
+    texture->SetPixel(0, 0, Color(1, 0, 0));
+    texture->SetPixel(1, 0, Color(0, 1, 0));
+    MaterialPtr material = Unlit(Color::White());
+    material->SetMainTexture(texture);
+    AddMesh(world, MakeQuad({2, 2}), material, {0, 0, 0});
+    const int leftX = kWidth / 2 - 40, y = kHeight / 2;
+
+    Draw(world);
+    EXPECT_TRUE(test::Near(Pixel(leftX, y), kRed, 2)) << Pixel(leftX, y);
+    material->SetMainTextureOffset({0.5f, 0});
+    Draw(world);
+    EXPECT_TRUE(test::Near(Pixel(leftX, y), kGreen, 2)) << "offset by half: " << Pixel(leftX, y);
+    texture->SetPixel(1, 0, Color(0, 0, 1));
+    Draw(world);
+    EXPECT_TRUE(test::Near(Pixel(leftX, y), kBlue, 2)) << "edited texture re-uploaded: " << Pixel(leftX, y);
+}
+
+TEST_F(GlScenePassTest, BlendShapeWeightsDeformTheDrawnMesh) {
+    World world;
+    AddCamera(world, {0, 0, -4});
+    SphereSettings sphere;
+    sphere.radius = 1;
+    GameObject& go = world.CreateObject("ball");
+    auto& skinned = go.Add<SkinnedMeshRenderer>(MakeSphere(sphere));
+    skinned.SetMaterial(Unlit(Color(1, 0, 0)));
+    Draw(world);
+    const int round = ColumnRun(kRed);
+    skinned.SetBlendShapeWeight(0, 100);  // squashed to 0.6 of its height
+    Draw(world);
+    const int squashed = ColumnRun(kRed);
+    EXPECT_GT(round, 100);
+    EXPECT_NEAR(double(squashed) / round, 0.6, 0.05);
+}
+
+TEST_F(GlScenePassTest, BlendingFogAndOverlayCameras) {
+    // A half-transparent white quad in front of a red box.
+    {
+        World world;
+        AddCamera(world, {0, 0, -5});
+        AddMesh(world, MakeBox({2, 2, 2}), Unlit(Color(1, 0, 0)), {0, 0, 0});
+        AddMesh(world, MakeQuad({1, 1}), Unlit(Color(1, 1, 1, 0.5f), ShaderKind::Transparent), {0, 0, -2});
+        Draw(world);
+        EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2), (Rgb{255, 128, 128}), 3))
+            << Pixel(kWidth / 2, kHeight / 2);
+    }
+    // Fog: a red box near the far clip takes the horizon colour; without fog it stays red.
+    for (bool fog : {true, false}) {
+        World world;
+        RenderSettings::Of(world).SetSkybox(Material::SkyGradient("sky", Color(0, 0, 1), Color(0, 1, 0)));
+        Camera& camera = AddCamera(world, {0, 0, 0}, CameraClear::Sky);
+        camera.SetClipPlanes(0.3f, 100);
+        AddMesh(world, MakeBox({30, 30, 1}), Unlit(Color(1, 0, 0)), {0, 0, 95});
+        FogSettings settings;
+        settings.enabled = fog;
+        renderer_->SetFog(settings);
+        Draw(world);
+        const Rgb center = Pixel(kWidth / 2, kHeight / 2);
+        EXPECT_TRUE(fog ? (center.g > 200 && center.r < 40) : test::Near(center, kRed, 2))
+            << (fog ? "fogged: " : "clear: ") << center;
+    }
+    // An overlay camera draws its layer over the base camera's picture, though farther away.
+    {
+        World world;
+        Camera& base = AddCamera(world, {0, 0, -5});
+        base.SetCullingMask(1u << 0);
+        GameObject& overlayObject = world.CreateObject("ui camera");
+        overlayObject.GetTransform().SetPosition({0, 0, -5});
+        Camera& overlay = overlayObject.Add<Camera>();
+        overlay.SetRole(CameraRole::Overlay);
+        overlay.SetClearMode(CameraClear::DepthOnly);
+        overlay.SetCullingMask(1u << 5);
+        ASSERT_TRUE(base.AddToStack(overlay));
+        AddMesh(world, MakeBox({2, 2, 2}), Unlit(Color(1, 0, 0)), {0, 0, 0}, 0);
+        AddMesh(world, MakeBox({1, 1, 1}), Unlit(Color(0, 1, 0)), {0, 0, 10}, 5);
+        const DrawStats& stats = Draw(world);
+        EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2), kGreen, 2)) << Pixel(kWidth / 2, kHeight / 2);
+        EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2 + 80), kRed, 2)) << "base picture around it";
+        EXPECT_EQ(stats.drawCalls, 2);
+    }
+}
+
+TEST_F(GlScenePassTest, ParticlesAreBillboardsFacingTheCamera) {
+    World world;
+    AddCamera(world, {0, 0, -5});
+    GameObject& go = world.CreateObject("sparks");
+    ParticleSettings settings;
+    settings.playOnEnable = false;
+    settings.speedMin = settings.speedMax = 0;
+    settings.lifetimeMin = settings.lifetimeMax = 10;
+    settings.sizeMin = settings.sizeMax = 2;
+    settings.startColor = settings.endColor = Color(1, 1, 0);
+    settings.shape = ParticleShape::Point;
+    settings.maxParticles = 8;
+    ParticleSystem& ps = go.Add<ParticleSystem>(settings);
+    MaterialPtr additive = Unlit(Color::White(), ShaderKind::Additive);
+    ps.SetMaterial(additive);
+    ps.Emit(1);
+    ASSERT_EQ(ps.ParticleCount(), 1);
+    const DrawStats& stats = Draw(world);
+    EXPECT_EQ(stats.particles, 1);
+    EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2), (Rgb{255, 255, 0}), 2))
+        << Pixel(kWidth / 2, kHeight / 2);
+    // A 2-unit billboard 5 units away: 2 / (2 * 5 * tan 30°) of the height.
+    EXPECT_NEAR(ColumnRun({255, 255, 0}), 0.3464 * kHeight, 4);
+}
+
+}  // namespace
+}  // namespace sb
