@@ -3,6 +3,9 @@
 // SB_DEFINE_ALLOCATION_HOOKS() once, in one of its .cpp files (it replaces the global operator new and
 // delete, plain and nothrow, on top of malloc; the aligned forms stay the library's own, as a pair).
 #pragma once
+// GCC's -Wmismatched-new-delete cannot see that the replaced new and delete pair malloc with free; the
+// warning is off for every test file that counts allocations.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>

@@ -93,6 +93,7 @@ TEST(UiAnimator, ShowThenHideCallbacksInOrder) {
     EXPECT_EQ(t.journal.events,
               (std::vector<std::string>{"Show:enter", "Show:done", "Hide:enter", "Hide:done"}));
     EXPECT_FLOAT_EQ(t.Alpha(), 0);
+    EXPECT_NEAR(t.animator->GetTransform().LocalScale().x, 0.9f, 1e-5f) << "the hide scales out too";
     EXPECT_EQ(t.animator->CurrentStateInfo().name, ScreenAnimator::kHiddenState);
 }
 
