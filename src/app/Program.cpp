@@ -1,13 +1,18 @@
 #include "app/Program.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "app/EngineServices.h"
 #include "backends/headless/HeadlessLoop.h"
+#include "content/GameContent.h"
+#include "levels/LevelsSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/prefs/PreferencesService.h"
 #ifdef SKYBEAT_HAS_DESKTOP
 #include "backends/desktop/DesktopLoop.h"
 #include "backends/desktop/SdlAudioDevice.h"
@@ -27,20 +32,62 @@ uint64_t SeedFor(const CommandLine& options) {
     return static_cast<uint64_t>(std::time(nullptr));
 }
 
+// SIGINT / SIGTERM ask the loop to end, so the exit stays clean and the progress is saved.
+volatile std::sig_atomic_t g_stopRequested = 0;
+extern "C" void OnStopSignal(int) { g_stopRequested = 1; }
+
+void InstallStopSignals() {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+}
+
+void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loading) {
+    GameContentOptions content;
+    content.assetsDirectory = options.assetsDir;
+    content.dataDirectory = options.dataDir;
+    content.loading = loading;
+    RegisterGameScenes(world, content);
+}
+
+// A clean exit saves the player's progress (nothing saves it behind the game's back).
+bool SaveProgress(World& world) {
+    auto* prefs = world.Service<PreferencesService>();
+    if (!prefs || !prefs->Store().HasUnsavedChanges()) return true;
+    if (prefs->Store().Save()) return true;
+    Log::Error("could not save the player's progress on exit");
+    return false;
+}
+
 int RunHeadless(const CommandLine& options) {
     auto clock = std::make_unique<VirtualClock>();
     VirtualClock& clockRef = *clock;
     World world(std::move(clock), SeedFor(options));
     world.Input().SetScreen(1080, 1920);
     InstallEngineServices(world, nullptr);
+    // Loads run inside the frame's pump, so a headless run is the same frame for frame.
+    StartGame(world, options, AssetWorker::Mode::Inline);
     HeadlessOptions run;
-    // Without a game to end the run, stop after ten minutes of virtual time.
-    run.maxFrames = options.frames >= 0 ? options.frames : 60 * 60 * 10;
+    run.maxFrames = options.frames >= 0 ? options.frames : 60 * 60 * 10;  // ten minutes of game time at most
+    // Until the run itself is playable headless, a run without --frames ends once start-up is over:
+    // the level scene has been up for two seconds, or start-up stopped with its message.
+    int64_t levelFrames = 0;
+    bool failed = false;
+    run.afterFrame = [&](World& w) {
+        if (g_stopRequested) return false;
+        if (const LevelsSystem* levels = LevelsSystem::Instance(); levels && !levels->Failure().empty()) {
+            failed = true;
+            return options.frames >= 0;
+        }
+        if (w.ActiveSceneIndex() == LevelsSystem::kLevelSceneIndex) ++levelFrames;
+        return options.frames >= 0 || levelFrames < 120;
+    };
     HeadlessLoop loop(world, clockRef);
     int64_t frames = loop.Run(run);
+    std::printf("%s\n", GameSummaryLine(world).c_str());
     std::printf("headless: ran %lld frames (%.1f s of game time)\n", static_cast<long long>(frames),
                 world.Time().time);
-    return 0;
+    bool saved = SaveProgress(world);
+    return failed ? 1 : (saved ? 0 : 1);
 }
 
 #ifdef SKYBEAT_HAS_DESKTOP
@@ -60,7 +107,11 @@ int RunDesktop(const CommandLine& options) {
         return 1;
     }
     InstallEngineServices(world, std::make_unique<SdlAudioDevice>(options.audioBuffer));
-    return loop->Run(options.frames);
+    StartGame(world, options, AssetWorker::Mode::Thread);
+    int code = loop->Run(options.frames);
+    Log::Info(GameSummaryLine(world));
+    if (!SaveProgress(world) && code == 0) code = 1;
+    return code;
 }
 #endif
 
@@ -79,6 +130,7 @@ int RunProgram(const CommandLine& options) {
         return 2;
     }
     if (!options.headless && headless) Log::Info("no display: running headless");
+    InstallStopSignals();
     if (headless) return RunHeadless(options);
 #ifdef SKYBEAT_HAS_DESKTOP
     return RunDesktop(options);

@@ -2,8 +2,13 @@
 
 #include <charconv>
 
+#include "gameplay/RecordRating.h"
+#include "levels/LevelsSystem.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/assets/JsonReader.h"
 #include "platform/assets/JsonWriter.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/prefs/PreferencesStore.h"
 
 namespace sb {
 namespace {
@@ -80,6 +85,65 @@ nlohmann::json LevelDataset::ToJson() const {
             {"PlatformSettings", platforms},
             {"ScoreBalls", balls},
             {"GUID", GUID}};
+}
+
+// ---- progress ----------------------------------------------------------------------------------
+
+bool LevelDataset::IsUnlocked(const PreferencesStore& prefs) const {
+    if (const LevelsSystem* levels = LevelsSystem::Instance())
+        if (const LevelDataset* current = levels->CurrentLevelDataset().get();
+            current && current->GUID == GUID)
+            return true;
+    return prefs.GetInt(GUID, 0) > 0;
+}
+
+void LevelDataset::LoadScore(const PreferencesStore& prefs) const {
+    LevelRuntime& rt = runtime_.Get();
+    rt.scoreRecord =
+        GetRecordScore(prefs, static_cast<int64_t>(PlatformSettings.size()), GUID, rt.scoreRecordInStars);
+}
+
+bool LevelDataset::TrySaveNewScore(PreferencesStore& prefs, int32_t scoreAmount) const {
+    LoadScore(prefs);
+    if (ScoreRecord() >= scoreAmount) return false;
+    prefs.SetInt(RecordKey(GUID), scoreAmount);
+    prefs.SetInt(GUID, 1);
+    prefs.Save();
+    return true;
+}
+
+void LevelDataset::Unlock(PreferencesStore& prefs) const {
+    prefs.SetInt(GUID, 1);
+    prefs.Save();
+}
+
+// ---- music -------------------------------------------------------------------------------------
+
+AssetLoadHandle LevelDataset::LoadPersistentAudio(AssetDatabase& assets, CompletionGuard guard,
+                                                  std::function<void()> onDone) const {
+    // The runtime block is held weakly: the asset may be unloaded and freed before the clip arrives.
+    // The clip is stored whatever the caller's guard says, so the callback carries its own test.
+    return assets.LoadClipAsync(AudioClipRef, CompletionGuard::Always(),
+                                [runtime = runtime_.Weak(), guard = std::move(guard),
+                                 onDone = std::move(onDone)](std::shared_ptr<AudioClip> clip) {
+                                    if (auto rt = runtime.lock(); rt && clip) {
+                                        clip->LoadSampleData();
+                                        rt->persistentAudio = std::move(clip);
+                                    }
+                                    if (onDone && guard.Wanted()) onDone();
+                                });
+}
+
+AssetLoadHandle LevelDataset::GetAudioClip(AssetDatabase& assets, CompletionGuard guard,
+                                           std::function<void(std::shared_ptr<AudioClip>)> callback) const {
+    return assets.LoadClipAsync(AudioClipRef, std::move(guard),
+                                [callback = std::move(callback)](std::shared_ptr<AudioClip> clip) {
+                                    if (callback) callback(std::move(clip));
+                                });
+}
+
+void LevelDataset::Release() const {
+    if (const auto& clip = PersistentAudio()) clip->UnloadSampleData();
 }
 
 }  // namespace sb

@@ -1,7 +1,11 @@
 #include "gameplay/PlatformSetting.h"
 
+#include "gameplay/PlacedPlatform.h"
 #include "platform/assets/JsonReader.h"
 #include "platform/assets/JsonWriter.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 namespace sb {
 namespace {
@@ -58,6 +62,32 @@ nlohmann::json PlatformSetting::ToJson() const {
             {"IsScored", IsScored},
             {"IsPuffed", IsPuffed},
             {"CurveMovement", CurveMovement.ToJson()}};
+}
+
+void PlatformSetting::SetPlatformData(const PlacedPlatform& platform) {
+    Type = platform.PlacedType();
+    IsScored = platform.PlacedIsScored();
+    IsPuffed = platform.PlacedIsPuffed();
+    CurveMovement = platform.PlacedCurveMovement();
+    const Transform& t = platform.PlacedTransform();
+    SetPosition(t.Position());
+    const Transform* tail = nullptr;
+    std::string_view missing;
+    if (Type == PlatformType::Moved) {
+        tail = platform.TriggerObject();
+        missing = "has no trigger object";
+    } else if (Type == PlatformType::Slide) {
+        tail = t.ChildCount() > 2 ? t.Child(2) : nullptr;
+        missing = "has fewer than three children";
+    } else {
+        return;
+    }
+    if (!tail) {
+        Log::Warning("PlatformSetting: " + std::string(ToString(Type)) + " platform '" + t.Owner().Name() +
+                     "' " + std::string(missing) + "; its Length is kept");
+        return;
+    }
+    SetLength(tail->Position());
 }
 
 }  // namespace sb

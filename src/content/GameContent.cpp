@@ -1,0 +1,53 @@
+#include "content/GameContent.h"
+
+#include <memory>
+
+#include "content/GameContentService.h"
+#include "content/LevelScene.h"
+#include "content/LoaderScene.h"
+#include "levels/LevelsSystem.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PreferencesService.h"
+#include "platform/tween/TweenEngine.h"
+
+namespace sb {
+
+void RegisterGameScenes(World& world, const GameContentOptions& options) {
+    PreferencesService::Install(world, options.dataDirectory);
+    TweenEngine::Install(world);
+    AssetDatabase::Options assetOptions;
+    assetOptions.mode = options.loading;
+    GameContentService& content = GameContentService::Install(
+        world, std::make_shared<AssetDatabase>(options.assetsDirectory, assetOptions));
+
+    // The builders reach the content through the world (the service lives as long as it).
+    world.RegisterScene({0, "Loader", [](World& w) {
+                             if (auto* c = GameContentService::Of(w)) BuildLoaderScene(w, *c);
+                         }});
+    std::vector<TemplatePtr> managers = MakeLevelManagerTemplates(content);
+    world.RegisterScene({1, "Level", [managers = std::move(managers)](World& w) {
+                             if (auto* c = GameContentService::Of(w)) BuildLevelScene(w, *c, managers);
+                         }});
+    world.LoadScene(0);
+}
+
+std::string GameSummaryLine(World& world) {
+    const LevelsSystem* levels = LevelsSystem::Instance();
+    if (!levels) return "start-up: no levels system";
+    if (!levels->Failure().empty()) return "start-up stopped: " + levels->Failure();
+    const LevelDatasetPtr& track = levels->CurrentLevelDataset();
+    if (!track) return "start-up: no track chosen yet";
+    std::string line = "track: " + track->SongName + " (GUID " + track->GUID + "), ";
+    const auto* prefs = world.Service<PreferencesService>();
+    if (prefs && prefs->Store().GetString(LevelsSystem::kSelectedLevelKey, "") == track->GUID)
+        line += "picked by the player";
+    else if (levels->IsIndexedLevels())
+        line += "loop counter " + std::to_string(levels->LevelIndex());
+    else
+        line += "first closed track, " + std::to_string(levels->LevelIndex()) + " opened";
+    line += world.ActiveSceneIndex() == LevelsSystem::kLevelSceneIndex ? ", level scene" : ", loader scene";
+    return line;
+}
+
+}  // namespace sb
