@@ -12,6 +12,8 @@ namespace {
 std::atomic<long long> g_allocations{0};
 }
 
+// GCC's -Wmismatched-new-delete cannot see that the replaced new and delete pair malloc with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

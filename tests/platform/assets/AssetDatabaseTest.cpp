@@ -30,6 +30,8 @@ thread_local bool tCounting = false;
 thread_local size_t tAllocations = 0;
 }  // namespace
 #if SKYBEAT_COUNT_ALLOCATIONS
+// GCC's -Wmismatched-new-delete cannot see that the replaced new and delete pair malloc with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t n) {
     if (tCounting) ++tAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
