@@ -3,7 +3,6 @@
 // the service's source. Reports the heap allocations per call (must be zero once the pools are warm).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -15,24 +14,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "services/FXManager.h"
 #include "services/SoundManager.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// GCC's -Wmismatched-new-delete cannot see that the replaced new and delete pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+SB_DEFINE_ALLOCATION_HOOKS()
 
 namespace {
 
@@ -74,7 +58,7 @@ void BM_SpawnFXFromPool(benchmark::State& state) {
     round();
     round();  // warm: tween slots and children lists at their size
     long long spawns = 0;
-    const long long before = g_allocations.load();
+    sb::test::AllocationCounter allocations;
     for (auto _ : state) {
         for (int i = 0; i < kPooled; ++i)
             benchmark::DoNotOptimize(
@@ -84,7 +68,7 @@ void BM_SpawnFXFromPool(benchmark::State& state) {
         state.ResumeTiming();
         spawns += kPooled;
     }
-    const long long allocs = g_allocations.load() - before;
+    const long long allocs = static_cast<long long>(allocations.Allocations());
     state.SetItemsProcessed(spawns);
     state.counters["allocs_per_spawn"] = spawns ? double(allocs) / double(spawns) : 0.0;
     if (fx.IdleCount("Coin") != kPooled) state.SkipWithError("effects were not returned");
@@ -132,12 +116,12 @@ void BM_PlaySound(benchmark::State& state) {
     for (int i = 0; i < 8; ++i)
         sound.PlaySound(sb::SoundEnum::Coin);
     long long plays = 0;
-    const long long before = g_allocations.load();
+    sb::test::AllocationCounter allocations;
     for (auto _ : state) {
         sound.PlaySound(plays % 2 ? sb::SoundEnum::Coin : sb::SoundEnum::Star);
         ++plays;
     }
-    const long long allocs = g_allocations.load() - before;
+    const long long allocs = static_cast<long long>(allocations.Allocations());
     state.counters["allocs_per_play"] = plays ? double(allocs) / double(plays) : 0.0;
 }
 BENCHMARK(BM_PlaySound);

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -31,26 +30,9 @@
 #include "platform/ui/ShapeLibrary.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions. GCC takes the free() in a replaced
-// operator delete for a mismatch with operator new; here the pair is malloc/free on both sides.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+SB_DEFINE_ALLOCATION_HOOKS()
 
 namespace {
 
@@ -221,13 +203,13 @@ void BM_TrackFrame(benchmark::State& state) {
         state.SkipWithError(("no GL window: " + f.error).c_str());
         return;
     }
-    const long long before = g_allocations.load();
+    sb::test::AllocationCounter allocations;
     long long frames = 0;
     for (auto _ : state) {
         f.Frame();
         ++frames;
     }
-    Report(state, f, g_allocations.load() - before, frames);
+    Report(state, f, static_cast<long long>(allocations.Allocations()), frames);
 }
 BENCHMARK(BM_TrackFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -238,7 +220,7 @@ void BM_TrackFrameSubmitOnly(benchmark::State& state) {
         state.SkipWithError(("no GL window: " + f.error).c_str());
         return;
     }
-    const long long before = g_allocations.load();
+    sb::test::AllocationCounter allocations;
     long long frames = 0;
     for (auto _ : state) {
         f.renderer->Render(f.world, kWidth, kHeight);
@@ -250,7 +232,7 @@ void BM_TrackFrameSubmitOnly(benchmark::State& state) {
         }
     }
     glFinish();
-    Report(state, f, g_allocations.load() - before, frames);
+    Report(state, f, static_cast<long long>(allocations.Allocations()), frames);
 }
 BENCHMARK(BM_TrackFrameSubmitOnly)->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,6 @@
 // in steady state (must not allocate), a steady frame with pointer routing, and laying out a paragraph.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -19,26 +18,9 @@
 #include "platform/ui/UiInputSystem.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiRenderer.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions. GCC's -Wmismatched-new-delete misreads the
-// replaced pair once both are inlined into the same caller; they do match (malloc / free).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+SB_DEFINE_ALLOCATION_HOOKS()
 
 namespace {
 
@@ -95,14 +77,14 @@ void BM_DrawListsSteady(benchmark::State& state) {
         world.StepFrames(1);
         sb::UiRenderer::BuildDrawLists(world, 1080, 1920, lists);
     }
-    const long long before = g_allocations.load();
+    sb::test::AllocationCounter allocations;
     long long frames = 0;
     for (auto _ : state) {
         sb::UiRenderer::BuildDrawLists(world, 1080, 1920, lists);
         benchmark::DoNotOptimize(lists.data());
         ++frames;
     }
-    const long long allocs = g_allocations.load() - before;
+    const long long allocs = static_cast<long long>(allocations.Allocations());
     state.counters["allocs_per_build"] = frames ? double(allocs) / double(frames) : 0.0;
     state.counters["quads"] = double(lists.back().QuadCount());
     if (allocs != 0) state.SkipWithError("a steady draw-list build allocated on the heap");
@@ -118,7 +100,7 @@ void BM_FrameWithScreenAndPointer(benchmark::State& state) {
     tracker.Feed(world.Input(), true, {540, 960});
     world.StepFrames(3);
     float x = 540;
-    const long long before = g_allocations.load();
+    sb::test::AllocationCounter allocations;
     long long frames = 0;
     for (auto _ : state) {
         x = x > 900 ? 200 : x + 1;
@@ -126,7 +108,7 @@ void BM_FrameWithScreenAndPointer(benchmark::State& state) {
         world.StepFrames(1);
         ++frames;
     }
-    const long long allocs = g_allocations.load() - before;
+    const long long allocs = static_cast<long long>(allocations.Allocations());
     state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0.0;
     if (allocs != 0) state.SkipWithError("a steady UI frame allocated on the heap");
 }
