@@ -34,7 +34,9 @@ uint64_t SeedFor(const CommandLine& options) {
 
 // SIGINT / SIGTERM ask the loop to end, so the exit stays clean and the progress is saved.
 volatile std::sig_atomic_t g_stopRequested = 0;
-extern "C" void OnStopSignal(int) { g_stopRequested = 1; }
+extern "C" void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
 
 void InstallStopSignals() {
     std::signal(SIGINT, OnStopSignal);

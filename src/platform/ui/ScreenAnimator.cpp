@@ -18,7 +18,8 @@ AnimatorControllerPtr ScreenAnimator::MakeController(const ScreenAnimationSettin
     c->AddTrack(shown, MotionTarget::Scale, AnimationCurve::Constant(0, 1, 1));
     // The fade-out starts from the alpha the screen has, so a hide during the show never flashes.
     c->AddTrack(hide, MotionTarget::GroupAlpha, AnimationCurve::EaseInOut(0, 1, s.hideSeconds, 0), true);
-    c->AddTrack(hide, MotionTarget::Scale, AnimationCurve::EaseInOut(0, 1, s.hideSeconds, s.hideEndScale), true);
+    c->AddTrack(hide, MotionTarget::Scale, AnimationCurve::EaseInOut(0, 1, s.hideSeconds, s.hideEndScale),
+                true);
     c->AddTriggerTransition(AnimatorTransition::kAnyState, show, kShowTrigger);
     c->AddTriggerTransition(AnimatorTransition::kAnyState, hide, kHideTrigger);
     c->AddExitTransition(show, shown, 1.0f);

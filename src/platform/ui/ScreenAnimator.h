@@ -1,8 +1,8 @@
 // The default controller of a screen's animator: from "Hidden" (the default state), the trigger "Show"
 // enters "Show", which fades the screen's group alpha from 0 to 1 and scales it up to 1, then rests in
 // "Shown"; the trigger "Hide" (from any state) enters "Hide", which fades it out from whatever alpha it
-// has and scales it down from whatever scale it has, then rests in "Hidden". The "Show" and "Hide" states are where screens attach their state
-// behaviours.
+// has and scales it down from whatever scale it has, then rests in "Hidden". The "Show" and "Hide" states are
+// where screens attach their state behaviours.
 #pragma once
 #include "platform/ui/AnimatorController.h"
 
