@@ -300,14 +300,14 @@ void TweenEngine::KillOne(Tween& t, bool complete) {
 // ---------------------------------------------------------------------------------------------------
 // killing and querying
 
-int TweenEngine::KillTweensOf(const Object& target, bool complete) {
-    const Lifeline* life = target.Life();
+template <class Match>
+int TweenEngine::KillWhere(Match match, bool complete) {
     int killed = 0;
     ++busy_;
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         Tween& t = *active_[i];
-        if (t.state_ == Tween::State::Live && t.target_ == life) {
+        if (t.state_ == Tween::State::Live && match(t)) {
             if (!TargetAlive(t)) {
                 Drop(t);
                 continue;
@@ -321,25 +321,14 @@ int TweenEngine::KillTweensOf(const Object& target, bool complete) {
     return killed;
 }
 
+int TweenEngine::KillTweensOf(const Object& target, bool complete) {
+    const Lifeline* life = target.Life();
+    return KillWhere([life](const Tween& t) { return t.target_ == life; }, complete);
+}
+
 int TweenEngine::KillById(uint64_t id, bool complete) {
     if (id == 0) return 0;
-    int killed = 0;
-    ++busy_;
-    const size_t count = active_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Tween& t = *active_[i];
-        if (t.state_ == Tween::State::Live && t.id_ == id) {
-            if (!TargetAlive(t)) {
-                Drop(t);
-                continue;
-            }
-            Kill(t, complete);
-            ++killed;
-        }
-    }
-    --busy_;
-    CompactIfIdle();
-    return killed;
+    return KillWhere([id](const Tween& t) { return t.id_ == id; }, complete);
 }
 
 int TweenEngine::KillAll(bool complete) {

@@ -168,6 +168,9 @@ private:
     void Recycle(Tween& t);
     void Compact();
     void CompactIfIdle();
+    // Kills every live tween that `match` selects (a dead target's tween is dropped silently instead).
+    template <class Match>
+    int KillWhere(Match match, bool complete);
     AnimationCurve* AcquireCurve(const AnimationCurve& curve);
     void ReleaseCurve(AnimationCurve* curve);
 
