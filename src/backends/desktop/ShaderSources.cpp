@@ -2,6 +2,21 @@
 
 namespace sb::shaders {
 
+// Fog toward the horizon, shared by the mesh and particle programs: the colour fades to the fog colour
+// with the distance from the camera, or to black for additive colours (which then fade out).
+#define SB_GLSL_FOG                                                                                    \
+    "uniform float uAdditive;  // 1: the colour is added, so fog fades it out instead of tinting it\n" \
+    "uniform vec3 uCameraPosition;\n"                                                                  \
+    "uniform vec4 uFogColor;\n"                                                                        \
+    "uniform vec2 uFogRange;  // start, end distance; end <= start: no fog\n"                          \
+    "vec3 ApplyFog(vec3 rgb, vec3 world) {\n"                                                          \
+    "    float fog = 0.0;\n"                                                                           \
+    "    if (uFogRange.y > uFogRange.x)\n"                                                             \
+    "        fog = clamp((distance(world, uCameraPosition) - uFogRange.x) /\n"                         \
+    "                    (uFogRange.y - uFogRange.x), 0.0, 1.0);\n"                                    \
+    "    return uAdditive > 0.5 ? rgb * (1.0 - fog) : mix(rgb, uFogColor.rgb, fog);\n"                 \
+    "}\n"
+
 // A full-screen triangle made from the vertex number; the gradient runs over the camera's viewport.
 const char* const kSkyVertex = R"(
 out float vHeight;
@@ -45,17 +60,13 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(
+const char* const kMeshFragment = SB_GLSL_FOG R"(
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform float uLit;          // 1: diffuse light, 0: unlit
-uniform float uAdditive;     // 1: the colour is added, so fog fades it out instead of tinting it
 uniform vec3 uLightDirection;
 uniform vec4 uLightColor;
 uniform vec4 uAmbient;
-uniform vec3 uCameraPosition;
-uniform vec4 uFogColor;
-uniform vec2 uFogRange;      // start, end distance; end <= start: no fog
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -68,13 +79,7 @@ void main() {
         float diffuse = max(dot(n, -uLightDirection), 0.0);
         color.rgb *= uAmbient.rgb + uLightColor.rgb * diffuse;
     }
-    float fog = 0.0;
-    if (uFogRange.y > uFogRange.x)
-        fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    if (uAdditive > 0.5)
-        color.rgb *= 1.0 - fog;
-    else
-        color.rgb = mix(color.rgb, uFogColor.rgb, fog);
+    color.rgb = ApplyFog(color.rgb, vWorld);
     fragColor = color;
 }
 )";
@@ -96,26 +101,16 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = R"(
+const char* const kParticleFragment = SB_GLSL_FOG R"(
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform float uAdditive;
-uniform vec3 uCameraPosition;
-uniform vec4 uFogColor;
-uniform vec2 uFogRange;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 out vec4 fragColor;
 void main() {
     vec4 color = uColor * texture(uTexture, vUv) * vColor;
-    float fog = 0.0;
-    if (uFogRange.y > uFogRange.x)
-        fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    if (uAdditive > 0.5)
-        color.rgb *= 1.0 - fog;
-    else
-        color.rgb = mix(color.rgb, uFogColor.rgb, fog);
+    color.rgb = ApplyFog(color.rgb, vWorld);
     fragColor = color;
 }
 )";
@@ -148,5 +143,7 @@ void main() {
     fragColor = t * vColor;
 }
 )";
+
+#undef SB_GLSL_FOG
 
 }  // namespace sb::shaders
