@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/prefs/DataDirectory.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -101,10 +103,8 @@ std::string CommandLineHelp() {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/skybeat";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/skybeat";
-    return "./skybeat-data";
+    if (auto dir = DataDirectory::Default()) return dir->string();
+    return "./skybeat-data";  // neither XDG_DATA_HOME nor HOME is an absolute path
 }
 
 std::string DefaultAssetsDir(const std::string& programPath) {

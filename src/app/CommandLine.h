@@ -34,7 +34,7 @@ struct CommandLineResult {
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 std::string CommandLineHelp();
 
-// $XDG_DATA_HOME/skybeat, else $HOME/.local/share/skybeat.
+// $XDG_DATA_HOME/skybeat, else $HOME/.local/share/skybeat (the preferences module's rule).
 std::string DefaultDataDir();
 // The repository's or the installed assets folder next to the program.
 std::string DefaultAssetsDir(const std::string& programPath);
