@@ -34,37 +34,18 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
     return world.InstallService(std::make_unique<PhysicsWorld>(world));
 }
 
-template <class T>
-void PhysicsWorld::AddMember(std::vector<T*>& list, T& item) {
-    if (item.registrySlot_ >= 0) return;
-    item.registrySlot_ = static_cast<int>(list.size());
-    list.push_back(&item);
-}
-
-// Swap-removal; the member moved into the hole learns its new slot.
-template <class T>
-void PhysicsWorld::RemoveMember(std::vector<T*>& list, T& item) {
-    const int slot = item.registrySlot_;
-    if (slot < 0 || static_cast<size_t>(slot) >= list.size()) return;
-    T* last = list.back();
-    list[static_cast<size_t>(slot)] = last;
-    last->registrySlot_ = slot;
-    list.pop_back();
-    item.registrySlot_ = -1;
-}
-
 void PhysicsWorld::AddCollider(Collider& c) {
-    AddMember(colliders_, c);
+    colliders_.Add(c, c.registrySlot_);
 }
 void PhysicsWorld::RemoveCollider(Collider& c) {
-    RemoveMember(colliders_, c);
+    colliders_.Remove(c.registrySlot_);
 }
 void PhysicsWorld::AddBody(Rigidbody& b) {
-    AddMember(bodies_, b);
+    bodies_.Add(b, b.registrySlot_);
     ++bodyEpoch_;
 }
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
-    RemoveMember(bodies_, b);
+    bodies_.Remove(b.registrySlot_);
     ++bodyEpoch_;
 }
 
@@ -77,7 +58,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::Integrate(float dt) {
-    for (Rigidbody* rb : bodies_) {
+    for (Rigidbody* rb : bodies_.Items()) {
         if (!rb->IsDynamic()) continue;
         if (rb->useGravity_) rb->velocity_ += gravity_ * dt;
         rb->velocity_ = rb->MaskPosition(rb->velocity_);
@@ -107,7 +88,7 @@ void PhysicsWorld::UpdateShape(Shape& s) const {
 
 void PhysicsWorld::BuildShapes() {
     shapes_.clear();
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.Items()) {
         Shape s{c, c->BodyAt(bodyEpoch_), c->Kind(), {}, {}, {}};
         UpdateShape(s);
         shapes_.push_back(s);

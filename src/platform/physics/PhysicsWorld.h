@@ -16,6 +16,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "platform/core/DenseList.h"
 
 #include "platform/core/Contact.h"
 #include "platform/core/Math.h"
@@ -43,8 +44,8 @@ public:
     // One fixed step of `dt` seconds (the Fixed system calls it; tests may too).
     void Step(float dt);
 
-    size_t ColliderCount() const { return colliders_.size(); }
-    size_t BodyCount() const { return bodies_.size(); }
+    size_t ColliderCount() const { return colliders_.Size(); }
+    size_t BodyCount() const { return bodies_.Size(); }
     // Pairs touching after the last step.
     size_t TouchingPairCount() const { return previous_.size(); }
     // Changes whenever a body is enabled or disabled (colliders re-find their body then).
@@ -75,10 +76,6 @@ private:
         bool trigger;
     };
 
-    template <class T>
-    static void AddMember(std::vector<T*>& list, T& item);
-    template <class T>
-    static void RemoveMember(std::vector<T*>& list, T& item);
     void Integrate(float dt);
     void BuildShapes();
     void UpdateShape(Shape& s) const;
@@ -91,8 +88,8 @@ private:
     World& world_;
     World::SystemId system_ = 0;
     Vector3 gravity_{0, -9.81f, 0};
-    std::vector<Collider*> colliders_;
-    std::vector<Rigidbody*> bodies_;
+    DenseList<Collider> colliders_;
+    DenseList<Rigidbody> bodies_;
     uint64_t bodyEpoch_ = 1;
     std::vector<Shape> shapes_;
     std::vector<PairKey> current_, previous_;

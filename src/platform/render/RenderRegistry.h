@@ -6,7 +6,7 @@
 #include <span>
 
 #include "platform/core/World.h"
-#include "platform/render/DenseList.h"
+#include "platform/core/DenseList.h"
 #include "platform/render/RenderStats.h"
 
 namespace sb {
