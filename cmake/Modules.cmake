@@ -25,7 +25,8 @@ endfunction()
 
 # sb_test(NAME DIR LIBS ...): one test program made of every .cpp under DIR, run by ctest.
 # Tests find the assets folder through SKYBEAT_TEST_ASSETS and scratch space through
-# SKYBEAT_TEST_TMP (a folder under the build tree).
+# SKYBEAT_TEST_TMP (a folder under the build tree), their own data files through SKYBEAT_TEST_SOURCES
+# (the tests folder; not __FILE__, which the compiler cache makes relative).
 function(sb_test name dir)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -36,6 +37,7 @@ function(sb_test name dir)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_compile_definitions(${name} PRIVATE SKYBEAT_TEST_ASSETS="${SKYBEAT_ASSETS_DIR}"
+    SKYBEAT_TEST_SOURCES="${CMAKE_SOURCE_DIR}/tests"
     SKYBEAT_TEST_TMP="${CMAKE_BINARY_DIR}/test-tmp")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)

@@ -7,7 +7,7 @@
 #include "economy/SkinCollection.h"
 #include "economy/SkinManager.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/SingletonManager.h"
+#include "game/SingletonManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "economy/SkinSettings.h"
-#include "gameplay/Singleton.h"
+#include "game/Singleton.h"
 
 namespace sb {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "gameplay/Singleton.h"
+#include "game/Singleton.h"
 #include "platform/core/Event.h"
 
 namespace sb {

@@ -35,7 +35,7 @@
 
 #include "gameplay/LevelDataset.h"
 #include "gameplay/LevelsCollection.h"
-#include "gameplay/Singleton.h"
+#include "game/Singleton.h"
 #include "platform/core/Event.h"
 #include "platform/core/Sequence.h"
 

@@ -23,7 +23,7 @@
 #include "content/LoaderScene.h"
 #include "economy/SkinManager.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/SingletonManager.h"
+#include "game/SingletonManager.h"
 #include "levels/LevelsSystem.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioClip.h"

@@ -11,7 +11,7 @@
 namespace sb::test {
 
 inline std::filesystem::path DataDir() {
-    return std::filesystem::path(__FILE__).parent_path() / "data";
+    return std::filesystem::path(SKYBEAT_TEST_SOURCES) / "platform" / "assets" / "data";
 }
 
 inline std::string ReadText(const std::filesystem::path& p) {

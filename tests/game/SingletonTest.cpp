@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/Singleton.h"
-#include "gameplay/SingletonManager.h"
+#include "game/Singleton.h"
+#include "game/SingletonManager.h"
 
 namespace sb {
 namespace {
