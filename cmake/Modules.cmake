@@ -39,6 +39,10 @@ function(sb_test name dir)
   target_compile_definitions(${name} PRIVATE SKYBEAT_TEST_ASSETS="${SKYBEAT_ASSETS_DIR}"
     SKYBEAT_TEST_SOURCES="${CMAKE_SOURCE_DIR}/tests"
     SKYBEAT_TEST_TMP="${CMAKE_BINARY_DIR}/test-tmp")
+  # The test framework and the JSON library are the heaviest headers of every test file: compiled once
+  # per program instead of once per file.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+    <string> <vector> <memory> <functional> <filesystem> <map>)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
