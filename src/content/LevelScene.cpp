@@ -4,10 +4,11 @@
 
 #include "content/GameContentService.h"
 #include "content/effects/SupportServices.h"
+#include "economy/CoinsManager.h"
 #include "economy/SkinCollection.h"
 #include "economy/SkinManager.h"
-#include "gameplay/GameManager.h"
 #include "game/SingletonManager.h"
+#include "gameplay/GameManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -43,6 +44,7 @@ std::vector<TemplatePtr> MakeLevelManagerTemplates(const GameContentService& con
     std::weak_ptr<AssetDatabase> assets = content.Assets();
     return {
         MakeTemplate("GameManager", [](GameObject& root) { root.Add<GameManager>(); }),
+        MakeTemplate("CoinsManager", [](GameObject& root) { root.Add<CoinsManager>(); }),
         MakeTemplate("SkinManager",
                      [assets](GameObject& root) {
                          SkinManager& skins = root.Add<SkinManager>();
