@@ -82,7 +82,7 @@ TEST_F(Wallet, BalanceComesFromTheStoreWhateverThePlayerPutThere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Restart();
+        Wipe();
         raised.clear();
         if (c.stored) {
             if (const auto* i = std::get_if<int32_t>(&*c.stored))
@@ -120,7 +120,7 @@ TEST_F(Wallet, WithdrawTakesExactlyWhatTheBalanceCovers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.balance) + " - " + std::to_string(c.amount));
-        Restart();
+        Wipe();
         raised.clear();
         Prefs().SetInt("COINS", c.balance);
         Prefs().Save();
@@ -181,7 +181,7 @@ TEST_F(Wallet, SumsOutsideThe32BitRangeAreCappedWithALogLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Restart();
+        Wipe();
         raised.clear();
         Prefs().SetInt("COINS", c.balance);
         CoinsManager& wallet = Open();

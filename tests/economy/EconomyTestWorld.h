@@ -31,6 +31,13 @@ struct EconomyTestWorld {
         world = std::make_unique<World>();
         PreferencesService::Install(*world, folder);
     }
+    // A fresh install: the folder emptied, then a new world.
+    void Wipe() {
+        world.reset();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        Restart();
+    }
     PreferencesStore& Prefs() { return world->Service<PreferencesService>()->Store(); }
     // What a later launch would read: a fresh store over the same folder.
     PreferencesStore OnDisk() const {
