@@ -50,8 +50,6 @@ public:
     sb::PlaceClaim PlaceClaim() const { return _placeClaim; }
     // The asset's own "open from the start" flag (the stored counter can open a skin too).
     bool IsOpenInAsset() const { return _isOpen; }
-    // The asset's initial progress counter; RWCounter() is the live one.
-    int32_t RWCounterInAsset() const { return _rwCounter; }
 
     // ---- runtime (main thread) ----
     // Progress toward Cost: adverts watched, or tracks won for win-progress skins.
