@@ -48,6 +48,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             c.validateAssets = true;
         } else if (a == "--fullscreen") {
             c.fullscreen = true;
+        } else if (a == "--cheats") {
+            c.cheats = true;
+        } else if (a == "--cheats-open") {
+            c.cheats = true;
+            c.cheatsOpen = true;
         } else if (a == "--frames") {
             if (!value(v)) return fail("--frames needs a number of frames");
             if (!ParseNumber(v, c.frames) || c.frames < 0)
@@ -99,7 +104,9 @@ std::string CommandLineHelp() {
            "  --fullscreen         open full screen\n"
            "  --audio-buffer N     audio device buffer in samples (default 512)\n"
            "  --screenshot FILE    save a frame as PNG and exit (with --after SECONDS, default 1)\n"
-           "  --validate-assets    check every asset, print one line per problem, exit non-zero on any\n";
+           "  --validate-assets    check every asset, print one line per problem, exit non-zero on any\n"
+           "  --cheats             developer build: put the cheat panel over the game\n"
+           "  --cheats-open        the same, with the panel open at start\n";
 }
 
 std::string DefaultDataDir() {

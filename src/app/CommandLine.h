@@ -14,7 +14,9 @@ struct CommandLine {
     bool autoplay = false;
     bool validateAssets = false;
     bool fullscreen = false;
-    int64_t frames = -1;  // -1: until the game ends (headless) or the window closes
+    bool cheats = false;      // register the developer cheat panel
+    bool cheatsOpen = false;  // ... and open it at start (screenshots of the panel)
+    int64_t frames = -1;      // -1: until the game ends (headless) or the window closes
     std::string dataDir;
     std::string assetsDir;
     uint64_t seed = 0;

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 
+#include "app/DeveloperCheats.h"
 #include "app/EngineServices.h"
 #include "backends/headless/HeadlessLoop.h"
 #include "content/GameContent.h"
@@ -49,6 +50,7 @@ void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loadi
     content.dataDirectory = options.dataDir;
     content.loading = loading;
     RegisterGameScenes(world, content);
+    if (options.cheats) InstallDeveloperCheats(world, options.cheatsOpen);
 }
 
 // A clean exit saves the player's progress (nothing saves it behind the game's back).

@@ -29,6 +29,25 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_DOUBLE_EQ(c.screenshotAfter, 2.5);
 }
 
+TEST(CommandLine, TheCheatPanelIsOnlyForADeveloperRun) {
+    struct Case {
+        std::vector<std::string> args;
+        bool cheats;
+        bool open;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{"--cheats"}, true, false},
+        {{"--cheats-open"}, true, true},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->cheats, c.cheats);
+        EXPECT_EQ(r.options->cheatsOpen, c.open);
+    }
+}
+
 TEST(CommandLine, BadInputGivesOneLineError) {
     struct Case {
         std::vector<std::string> args;
