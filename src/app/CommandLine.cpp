@@ -76,6 +76,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             c.screenshotAfter = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != '\0' || !(c.screenshotAfter >= 0) || c.screenshotAfter > 3600)
                 return fail("--after: not a number of seconds: '" + v + "'");
+        } else if (a == "--ads") {
+            if (!value(v)) return fail("--ads needs ok, fail or none");
+            auto mode = ParseAdsMode(v);
+            if (!mode) return fail("--ads: expected ok, fail or none: '" + v + "'");
+            c.ads = *mode;
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }
@@ -99,6 +104,7 @@ std::string CommandLineHelp() {
            "  --fullscreen         open full screen\n"
            "  --audio-buffer N     audio device buffer in samples (default 512)\n"
            "  --screenshot FILE    save a frame as PNG and exit (with --after SECONDS, default 1)\n"
+           "  --ads MODE           adverts: ok (default), fail (every display fails), none (never ready)\n"
            "  --validate-assets    check every asset, print one line per problem, exit non-zero on any\n";
 }
 

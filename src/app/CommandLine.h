@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdk/AdSimulator.h"
+
 namespace sb {
 
 struct CommandLine {
@@ -24,6 +26,7 @@ struct CommandLine {
     int audioBuffer = 512;
     std::string screenshot;
     double screenshotAfter = 1.0;
+    AdsMode ads = AdsMode::Ok;  // how the advert simulator behaves
 };
 
 struct CommandLineResult {

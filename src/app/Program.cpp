@@ -13,8 +13,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
+#include "platform/sdk/LocalSdk.h"
 #ifdef SKYBEAT_HAS_DESKTOP
 #include "backends/desktop/DesktopLoop.h"
+#include "backends/desktop/DesktopUrlOpener.h"
 #include "backends/desktop/SdlAudioDevice.h"
 #endif
 
@@ -43,6 +45,16 @@ void InstallStopSignals() {
     std::signal(SIGTERM, OnStopSignal);
 }
 
+// The local advertising, analytics, remote-configuration and attribution services; adverts take their
+// time and draw an overlay on the desktop, and play out at once headless.
+void InstallSdk(World& world, const CommandLine& options, bool headless) {
+    LocalSdkOptions sdk;
+    sdk.dataDirectory = options.dataDir;
+    sdk.ads = headless ? AdSimulatorOptions::Headless() : AdSimulatorOptions::Desktop();
+    sdk.ads.mode = options.ads;
+    InstallLocalSdk(world, sdk);
+}
+
 void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loading) {
     GameContentOptions content;
     content.assetsDirectory = options.assetsDir;
@@ -66,6 +78,7 @@ int RunHeadless(const CommandLine& options) {
     World world(std::move(clock), SeedFor(options));
     world.Input().SetScreen(1080, 1920);
     InstallEngineServices(world, nullptr);
+    InstallSdk(world, options, /*headless=*/true);
     // Loads run inside the frame's pump, so a headless run is the same frame for frame.
     StartGame(world, options, AssetWorker::Mode::Inline);
     HeadlessOptions run;
@@ -109,6 +122,8 @@ int RunDesktop(const CommandLine& options) {
         return 1;
     }
     InstallEngineServices(world, std::make_unique<SdlAudioDevice>(options.audioBuffer));
+    InstallSdk(world, options, /*headless=*/false);
+    DesktopUrlOpener::Install(world);
     StartGame(world, options, AssetWorker::Mode::Thread);
     int code = loop->Run(options.frames);
     Log::Info(GameSummaryLine(world));

@@ -9,11 +9,17 @@ namespace sb {
 namespace {
 
 TEST(CommandLine, AcceptsEveryOption) {
-    auto r = ParseCommandLine(
-        {"--headless",   "--autoplay",       "--frames", "300",          "--data-dir", "/tmp/d",
-         "--assets",     "/tmp/a",           "--seed",   "42",           "--window",   "540x960",
-         "--fullscreen", "--audio-buffer",   "1024",     "--screenshot", "s.png",      "--after",
-         "2.5",          "--validate-assets"});
+    auto r = ParseCommandLine({"--headless",   "--autoplay",
+                               "--frames",     "300",
+                               "--data-dir",   "/tmp/d",
+                               "--assets",     "/tmp/a",
+                               "--seed",       "42",
+                               "--window",     "540x960",
+                               "--fullscreen", "--audio-buffer",
+                               "1024",         "--screenshot",
+                               "s.png",        "--after",
+                               "2.5",          "--validate-assets",
+                               "--ads",        "fail"});
     ASSERT_TRUE(r.options) << r.error;
     const CommandLine& c = *r.options;
     EXPECT_TRUE(c.headless && c.autoplay && c.fullscreen && c.validateAssets);
@@ -27,6 +33,7 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(c.audioBuffer, 1024);
     EXPECT_EQ(c.screenshot, "s.png");
     EXPECT_DOUBLE_EQ(c.screenshotAfter, 2.5);
+    EXPECT_EQ(c.ads, AdsMode::Fail);
 }
 
 TEST(CommandLine, BadInputGivesOneLineError) {
@@ -47,6 +54,8 @@ TEST(CommandLine, BadInputGivesOneLineError) {
         {{"--data-dir"}, "--data-dir"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"headless"}, "unknown option"},
+        {{"--ads"}, "--ads"},
+        {{"--ads", "sometimes"}, "--ads"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);
