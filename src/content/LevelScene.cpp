@@ -6,12 +6,13 @@
 #include "content/effects/SupportServices.h"
 #include "economy/SkinCollection.h"
 #include "economy/SkinManager.h"
-#include "gameplay/GameManager.h"
 #include "game/SingletonManager.h"
+#include "gameplay/GameManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "toolkit/SDKEvents.h"
 #include "ui/framework/UiScreenManager.h"
 
 namespace sb {
@@ -71,6 +72,9 @@ void BuildLevelScene(World& world, const GameContentService& content,
 
     GameObject& managersObject = world.CreateObject("Managers");
     managersObject.Add<SingletonManager>().singletonPrefabs = managers;
+
+    // Reports the run's level start and finish to the toolkit's analytics.
+    world.CreateObject("SDKEvents").Add<SDKEvents>();
 }
 
 }  // namespace sb
