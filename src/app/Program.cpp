@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
+#include "toolkit/TarnGamesLoger.h"
 #ifdef SKYBEAT_HAS_DESKTOP
 #include "backends/desktop/DesktopLoop.h"
 #include "backends/desktop/SdlAudioDevice.h"
@@ -132,6 +133,7 @@ int RunProgram(const CommandLine& options) {
         return 2;
     }
     if (!options.headless && headless) Log::Info("no display: running headless");
+    TarnGamesLoger::SetPrinting(options.sdkLog);
     InstallStopSignals();
     if (headless) return RunHeadless(options);
 #ifdef SKYBEAT_HAS_DESKTOP

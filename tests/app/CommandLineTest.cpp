@@ -9,14 +9,20 @@ namespace sb {
 namespace {
 
 TEST(CommandLine, AcceptsEveryOption) {
-    auto r = ParseCommandLine(
-        {"--headless",   "--autoplay",       "--frames", "300",          "--data-dir", "/tmp/d",
-         "--assets",     "/tmp/a",           "--seed",   "42",           "--window",   "540x960",
-         "--fullscreen", "--audio-buffer",   "1024",     "--screenshot", "s.png",      "--after",
-         "2.5",          "--validate-assets"});
+    auto r = ParseCommandLine({"--headless",   "--autoplay",
+                               "--frames",     "300",
+                               "--data-dir",   "/tmp/d",
+                               "--assets",     "/tmp/a",
+                               "--seed",       "42",
+                               "--window",     "540x960",
+                               "--fullscreen", "--audio-buffer",
+                               "1024",         "--screenshot",
+                               "s.png",        "--after",
+                               "2.5",          "--validate-assets",
+                               "--sdk-log"});
     ASSERT_TRUE(r.options) << r.error;
     const CommandLine& c = *r.options;
-    EXPECT_TRUE(c.headless && c.autoplay && c.fullscreen && c.validateAssets);
+    EXPECT_TRUE(c.headless && c.autoplay && c.fullscreen && c.validateAssets && c.sdkLog);
     EXPECT_EQ(c.frames, 300);
     EXPECT_EQ(c.dataDir, "/tmp/d");
     EXPECT_EQ(c.assetsDir, "/tmp/a");
