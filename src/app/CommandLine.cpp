@@ -48,6 +48,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             c.validateAssets = true;
         } else if (a == "--fullscreen") {
             c.fullscreen = true;
+        } else if (a == "--sdk-log") {
+            c.sdkLog = true;
         } else if (a == "--frames") {
             if (!value(v)) return fail("--frames needs a number of frames");
             if (!ParseNumber(v, c.frames) || c.frames < 0)
@@ -105,6 +107,7 @@ std::string CommandLineHelp() {
            "  --audio-buffer N     audio device buffer in samples (default 512)\n"
            "  --screenshot FILE    save a frame as PNG and exit (with --after SECONDS, default 1)\n"
            "  --ads MODE           adverts: ok (default), fail (every display fails), none (never ready)\n"
+           "  --sdk-log            print the SDK toolkit's messages (start-up steps, adverts, misuse)\n"
            "  --validate-assets    check every asset, print one line per problem, exit non-zero on any\n";
 }
 

@@ -16,6 +16,7 @@ struct CommandLine {
     bool autoplay = false;
     bool validateAssets = false;
     bool fullscreen = false;
+    bool sdkLog = false;  // print the SDK toolkit's own messages
     int64_t frames = -1;  // -1: until the game ends (headless) or the window closes
     std::string dataDir;
     std::string assetsDir;

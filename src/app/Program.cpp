@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
 #include "platform/sdk/LocalSdk.h"
+#include "toolkit/TarnGamesLoger.h"
 #ifdef SKYBEAT_HAS_DESKTOP
 #include "backends/desktop/DesktopLoop.h"
 #include "backends/desktop/DesktopUrlOpener.h"
@@ -147,6 +148,7 @@ int RunProgram(const CommandLine& options) {
         return 2;
     }
     if (!options.headless && headless) Log::Info("no display: running headless");
+    TarnGamesLoger::SetPrinting(options.sdkLog);
     InstallStopSignals();
     if (headless) return RunHeadless(options);
 #ifdef SKYBEAT_HAS_DESKTOP

@@ -19,10 +19,11 @@ TEST(CommandLine, AcceptsEveryOption) {
                                "1024",         "--screenshot",
                                "s.png",        "--after",
                                "2.5",          "--validate-assets",
-                               "--ads",        "fail"});
+                               "--sdk-log",    "--ads",
+                               "fail"});
     ASSERT_TRUE(r.options) << r.error;
     const CommandLine& c = *r.options;
-    EXPECT_TRUE(c.headless && c.autoplay && c.fullscreen && c.validateAssets);
+    EXPECT_TRUE(c.headless && c.autoplay && c.fullscreen && c.validateAssets && c.sdkLog);
     EXPECT_EQ(c.frames, 300);
     EXPECT_EQ(c.dataDir, "/tmp/d");
     EXPECT_EQ(c.assetsDir, "/tmp/a");

@@ -94,17 +94,17 @@ std::string RemoteConfigFile::Canonical() const {
     return j.dump();
 }
 
-std::string RemoteConfigFile::GetValue(std::string_view key, std::string_view defaultValue) const {
+std::string RemoteConfigFile::GetRemoteConfigValue(std::string_view key, std::string_view defaultValue) {
     if (auto it = values_.find(key); it != values_.end()) return it->second;
     return std::string(defaultValue);
 }
 
 void RemoteConfigFile::Step() {
-    if (!updatePending_ || OnUpdated().ListenerCount() == 0) return;
+    if (!updatePending_ || OnRemoteConfigUpdated.ListenerCount() == 0) return;
     updatePending_ = false;
     const std::string error = AtomicFileWriter::Write(seenFile_, Canonical(), 0600);
     if (!error.empty()) Log::Warning("[RemoteConfig] could not keep the values seen: " + error);
-    OnUpdated().Raise();
+    OnRemoteConfigUpdated.Raise();
 }
 
 }  // namespace sb

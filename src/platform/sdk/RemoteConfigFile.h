@@ -8,8 +8,8 @@
 // reported with one error line and ignored: no values, never fatal.
 //
 // The values last used are kept in "remote_config.seen.json" beside it. When this run's values differ
-// from them, OnUpdated is raised once, on the first frame on which someone listens, and the copy is
-// replaced. A damaged file leaves the copy alone.
+// from them, OnRemoteConfigUpdated is raised once, on the first frame on which someone listens, and the copy
+// is replaced. A damaged file leaves the copy alone.
 #pragma once
 #include <filesystem>
 #include <map>
@@ -30,9 +30,9 @@ public:
 
     static RemoteConfigFile& Install(World& world, const std::filesystem::path& dataDirectory);
 
-    std::string GetValue(std::string_view key, std::string_view defaultValue) const override;
-    std::string ABTestingId() const override { return abId_; }
-    std::string ABTestingVariantId() const override { return abVariantId_; }
+    std::string GetRemoteConfigValue(std::string_view key, std::string_view defaultValue) override;
+    std::string ABTestingId() override { return abId_; }
+    std::string ABTestingVariantId() override { return abVariantId_; }
 
     const std::map<std::string, std::string, std::less<>>& Values() const { return values_; }
     bool Damaged() const { return damaged_; }

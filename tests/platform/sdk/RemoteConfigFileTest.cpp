@@ -21,11 +21,11 @@ TEST(RemoteConfigFile, ReadsTextsAndNumbersAndDropsOtherValues) {
     World world;
     LogCapture log;
     RemoteConfigFile config(world, dir.Path());
-    EXPECT_EQ(config.GetValue("inters_cd", "30"), "45");
-    EXPECT_EQ(config.GetValue("inters_level", "2"), "3");
-    EXPECT_EQ(config.GetValue("ratio", ""), "0.5");
-    EXPECT_EQ(config.GetValue("flag", "kept"), "kept");
-    EXPECT_EQ(config.GetValue("missing", "default"), "default");
+    EXPECT_EQ(config.GetRemoteConfigValue("inters_cd", "30"), "45");
+    EXPECT_EQ(config.GetRemoteConfigValue("inters_level", "2"), "3");
+    EXPECT_EQ(config.GetRemoteConfigValue("ratio", ""), "0.5");
+    EXPECT_EQ(config.GetRemoteConfigValue("flag", "kept"), "kept");
+    EXPECT_EQ(config.GetRemoteConfigValue("missing", "default"), "default");
     EXPECT_EQ(config.ABTestingId(), "exp-1");
     EXPECT_EQ(config.ABTestingVariantId(), "B");
     EXPECT_EQ(log.Count(LogLevel::Warning), 2u);  // "flag" and "list"
@@ -41,7 +41,7 @@ TEST(RemoteConfigFile, ADamagedFileIsIgnoredWithOneMessage) {
         LogCapture log;
         RemoteConfigFile config(world, dir.Path());
         EXPECT_TRUE(config.Damaged()) << text;
-        EXPECT_EQ(config.GetValue("inters_cd", "30"), "30") << text;
+        EXPECT_EQ(config.GetRemoteConfigValue("inters_cd", "30"), "30") << text;
         EXPECT_EQ(log.Count(LogLevel::Error), 1u) << text;
         EXPECT_TRUE(log.Contains(LogLevel::Error, "remote_config.json")) << text;
         EXPECT_FALSE(config.UpdatePending()) << text;
@@ -61,7 +61,7 @@ TEST(RemoteConfigFile, TellsListenersWhenTheValuesChangedSinceThePreviousRun) {
         RemoteConfigFile& config = RemoteConfigFile::Install(world, dir.Path());
         world.StepFrames(3);
         int updates = 0;
-        config.OnUpdated().Add([&] { ++updates; });
+        config.OnRemoteConfigUpdated.Add([&] { ++updates; });
         world.StepFrames(3);
         return updates;
     };
