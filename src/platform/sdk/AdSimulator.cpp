@@ -17,7 +17,7 @@
 namespace sb {
 namespace {
 
-constexpr Color kBackdrop{0.02f, 0.02f, 0.04f, 0.97f};
+constexpr Color kBackdrop{0.02f, 0.02f, 0.04f, 1.0f};
 constexpr Color kPanel{0.16f, 0.20f, 0.34f, 1.0f};
 constexpr Color kTitle{1, 1, 1, 1};
 constexpr Color kMuted{0.72f, 0.76f, 0.86f, 1};
