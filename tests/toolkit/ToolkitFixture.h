@@ -103,7 +103,8 @@ public:
     void ExpectNoKeyMaterialInLog() const {
         std::vector<std::string> secrets = {kTestKey, kTestIv,
                                             TestCipher().AESEncryption(TestStore().dump()).Value()};
-        for (const auto& pair : TestStore()["keys"])
+        const nlohmann::json store = TestStore();
+        for (const auto& pair : store["keys"])
             secrets.push_back(pair["_key"].get<std::string>());
         secrets.push_back("secret-");  // any fragment of a stored value
         for (const auto& l : log_.Lines())
