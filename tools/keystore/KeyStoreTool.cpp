@@ -69,9 +69,15 @@ Result Run(const Options& options) {
     std::string done;
     std::optional<Encryption> cipher;
     if (current.encryption && (fromEnvironment || !options.force)) {
-        std::error_code ec;
-        if (!options.force && fs::exists(target.Value(), ec))
-            return {true, "already set up: the key is set and the store exists"};
+        // A store written for another data folder's key is written again for this one.
+        std::string existing;
+        if (!options.force && ReadWhole(target.Value(), existing)) {
+            while (!existing.empty() && (existing.back() == '\n' || existing.back() == '\r'))
+                existing.pop_back();
+            auto plainStore = current.encryption->AESDecryption(existing);
+            if (plainStore && Keys::Parse(plainStore.Value()))
+                return {true, "already set up: the key is set and the store opens with it"};
+        }
         cipher = std::move(current.encryption);
         done = fromEnvironment ? "used the environment's key" : "kept the key already set";
     } else {

@@ -1,7 +1,8 @@
 // keystore: sets a development install up with its own key-store cipher key. It generates a random key
 // and initialisation vector, writes them as the local setting of a data folder (sdk_keys.json,
 // owner-only; or uses the pair already there, or the environment's), and encrypts a plain key store
-// (by default the shipped demo store) into the text asset the toolkit settings name. Nothing it
+// (by default the shipped demo store) into the text asset the toolkit settings name, again whenever
+// the store there does not open with the current key (another data folder wrote it). Nothing it
 // prints contains the key, the vector or the keys of the store.
 #pragma once
 #include <filesystem>

@@ -67,6 +67,17 @@ TEST_F(KeyStoreToolTest, ADevelopmentInstallReadsTheDemoKeysAfterSetUp) {
     EXPECT_NE(again.message.find("already set up"), std::string::npos);
     EXPECT_EQ(Read(Store()), store);
 
+    // Another data folder gets its own key and the store is written for it; back in the first folder,
+    // the store is written again for that folder's key.
+    keystore::Options other = options_;
+    other.dataDirectory = root_ / "other-data";
+    ASSERT_TRUE(keystore::Run(other).ok);
+    EXPECT_NE(Read(other.dataDirectory / "sdk_keys.json"), setting);
+    keystore::Result back = keystore::Run(options_);
+    ASSERT_TRUE(back.ok) << back.message;
+    EXPECT_NE(back.message.find("kept the key already set"), std::string::npos) << back.message;
+    EXPECT_EQ(GameKey("MAX_SdkKey"), "demo-advertising-sdk-key");
+
     options_.force = true;
     ASSERT_TRUE(keystore::Run(options_).ok);
     EXPECT_NE(Read(options_.dataDirectory / "sdk_keys.json"), setting) << "a new random key";
