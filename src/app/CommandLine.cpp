@@ -53,6 +53,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--cheats-open") {
             c.cheats = true;
             c.cheatsOpen = true;
+        } else if (a == "--sdk-log") {
+            c.sdkLog = true;
         } else if (a == "--frames") {
             if (!value(v)) return fail("--frames needs a number of frames");
             if (!ParseNumber(v, c.frames) || c.frames < 0)
@@ -81,6 +83,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             c.screenshotAfter = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != '\0' || !(c.screenshotAfter >= 0) || c.screenshotAfter > 3600)
                 return fail("--after: not a number of seconds: '" + v + "'");
+        } else if (a == "--ads") {
+            if (!value(v)) return fail("--ads needs ok, fail or none");
+            auto mode = ParseAdsMode(v);
+            if (!mode) return fail("--ads: expected ok, fail or none: '" + v + "'");
+            c.ads = *mode;
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }
@@ -104,6 +111,8 @@ std::string CommandLineHelp() {
            "  --fullscreen         open full screen\n"
            "  --audio-buffer N     audio device buffer in samples (default 512)\n"
            "  --screenshot FILE    save a frame as PNG and exit (with --after SECONDS, default 1)\n"
+           "  --ads MODE           adverts: ok (default), fail (every display fails), none (never ready)\n"
+           "  --sdk-log            print the SDK toolkit's messages (start-up steps, adverts, misuse)\n"
            "  --validate-assets    check every asset, print one line per problem, exit non-zero on any\n"
            "  --cheats             developer build: put the cheat panel over the game\n"
            "  --cheats-open        the same, with the panel open at start\n";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdk/AdSimulator.h"
+
 namespace sb {
 
 struct CommandLine {
@@ -16,6 +18,7 @@ struct CommandLine {
     bool fullscreen = false;
     bool cheats = false;      // register the developer cheat panel
     bool cheatsOpen = false;  // ... and open it at start (screenshots of the panel)
+    bool sdkLog = false;      // print the SDK toolkit's own messages
     int64_t frames = -1;      // -1: until the game ends (headless) or the window closes
     std::string dataDir;
     std::string assetsDir;
@@ -26,6 +29,7 @@ struct CommandLine {
     int audioBuffer = 512;
     std::string screenshot;
     double screenshotAfter = 1.0;
+    AdsMode ads = AdsMode::Ok;  // how the advert simulator behaves
 };
 
 struct CommandLineResult {

@@ -14,8 +14,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
+#include "platform/sdk/LocalSdk.h"
+#include "toolkit/TarnGamesLoger.h"
 #ifdef SKYBEAT_HAS_DESKTOP
 #include "backends/desktop/DesktopLoop.h"
+#include "backends/desktop/DesktopUrlOpener.h"
 #include "backends/desktop/SdlAudioDevice.h"
 #endif
 
@@ -44,6 +47,16 @@ void InstallStopSignals() {
     std::signal(SIGTERM, OnStopSignal);
 }
 
+// The local advertising, analytics, remote-configuration and attribution services; adverts take their
+// time and draw an overlay on the desktop, and play out at once headless.
+void InstallSdk(World& world, const CommandLine& options, bool headless) {
+    LocalSdkOptions sdk;
+    sdk.dataDirectory = options.dataDir;
+    sdk.ads = headless ? AdSimulatorOptions::Headless() : AdSimulatorOptions::Desktop();
+    sdk.ads.mode = options.ads;
+    InstallLocalSdk(world, sdk);
+}
+
 void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loading) {
     GameContentOptions content;
     content.assetsDirectory = options.assetsDir;
@@ -68,6 +81,7 @@ int RunHeadless(const CommandLine& options) {
     World world(std::move(clock), SeedFor(options));
     world.Input().SetScreen(1080, 1920);
     InstallEngineServices(world, nullptr);
+    InstallSdk(world, options, /*headless=*/true);
     // Loads run inside the frame's pump, so a headless run is the same frame for frame.
     StartGame(world, options, AssetWorker::Mode::Inline);
     HeadlessOptions run;
@@ -111,6 +125,8 @@ int RunDesktop(const CommandLine& options) {
         return 1;
     }
     InstallEngineServices(world, std::make_unique<SdlAudioDevice>(options.audioBuffer));
+    InstallSdk(world, options, /*headless=*/false);
+    DesktopUrlOpener::Install(world);
     StartGame(world, options, AssetWorker::Mode::Thread);
     int code = loop->Run(options.frames);
     Log::Info(GameSummaryLine(world));
@@ -134,6 +150,7 @@ int RunProgram(const CommandLine& options) {
         return 2;
     }
     if (!options.headless && headless) Log::Info("no display: running headless");
+    TarnGamesLoger::SetPrinting(options.sdkLog);
     InstallStopSignals();
     if (headless) return RunHeadless(options);
 #ifdef SKYBEAT_HAS_DESKTOP

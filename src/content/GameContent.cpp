@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
 #include "platform/tween/TweenEngine.h"
+#include "toolkit/SDKSettingsService.h"
 
 namespace sb {
 
@@ -20,6 +21,8 @@ void RegisterGameScenes(World& world, const GameContentOptions& options) {
     assetOptions.mode = options.loading;
     GameContentService& content = GameContentService::Install(
         world, std::make_shared<AssetDatabase>(options.assetsDirectory, assetOptions));
+    // The toolkit reads its settings and key store from the same assets, its cipher key from the data folder.
+    SDKSettingsService::Install(world, content.Assets(), options.dataDirectory);
 
     // The builders reach the content through the world (the service lives as long as it).
     world.RegisterScene({0, "Loader", [](World& w) {

@@ -12,6 +12,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "toolkit/SDKEvents.h"
 #include "ui/framework/UiScreenManager.h"
 
 namespace sb {
@@ -51,6 +52,9 @@ void BuildLevelScene(World& world, const GameContentService& content,
 
     GameObject& managersObject = world.CreateObject("Managers");
     managersObject.Add<SingletonManager>().singletonPrefabs = managers;
+
+    // Reports the run's level start and finish to the toolkit's analytics.
+    world.CreateObject("SDKEvents").Add<SDKEvents>();
 }
 
 }  // namespace sb

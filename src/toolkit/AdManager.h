@@ -1,32 +1,62 @@
-// MINIMAL STAND-IN for the toolkit's advertising facade, until the ad manager with its interstitial
-// limiter and the advert network behind it is built: interstitial requests are only logged
-// ("[TarnToolKit] interstitial requested: <placement>"), and rewarded adverts follow the facade's
-// contract for the two states a stand-in can be in: adverts switched off (the default: `rwClosed`, then
-// `rwCompleted`, at once, before ShowRewardedAd returns) or no advert ready (no callback at all). Its
-// public names are those of the full facade, so callers need no change when it arrives.
+// The one entry point through which the game asks for adverts. Interstitial requests are counted; every
+// request whose count falls on the subscription turn is swallowed (that moment belongs to the
+// subscription offer), and the rest go to the interstitial implementation only when the limiter
+// agrees. Rewarded requests are never limited and go straight to the rewarded implementation.
+//
+// What a caller of ShowRewardedAd can rely on: with adverts on and one ready, `rwCompleted` once when
+// the reward is earned and `rwClosed` once when the advert has closed, later, in the order the SDK
+// reports them; with none ready, or when the display fails, neither is ever called (never wait for
+// them to unlock a screen); with adverts switched off, `rwClosed` and then `rwCompleted` at once.
+// Either callback may be empty. ShowInterstitialAd never calls back.
+//
+// When the settings ask for automatic interstitials it listens on "Win" and "Fail" (placements
+// "OnWinScreen" and "OnLoseScreen") and takes those listeners back when destroyed. Main thread only.
 #pragma once
+#include <any>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+
+#include "platform/core/World.h"
+#include "toolkit/IInterstial.h"
+#include "toolkit/IRewardedAd.h"
+#include "toolkit/Implementation.h"
 
 namespace sb {
 
+class AdsLimiter;
+class EventsObserver;
+
 class AdManager {
 public:
-    // Asks for an interstitial advert at `placement`; the caller does not wait for it.
-    void ShowInterstitialAd(std::string_view placement);
+    AdManager(World& world, ImplementationRef<IInterstial> interstitialSystem,
+              ImplementationRef<IRewardedAd> rewardedSystem, AdsLimiter& adsLimiter);
+    ~AdManager();
+    AdManager(const AdManager&) = delete;
+    AdManager& operator=(const AdManager&) = delete;
 
-    // Shows a rewarded advert at `placement`. The reward is granted only in `rwCompleted`; `rwClosed`
-    // comes when the advert closes. Either callback may be empty. Nothing is called when no rewarded
-    // advert is ready.
-    void ShowRewardedAd(std::string_view placement, std::function<void()> rwCompleted,
+    // Asks for an interstitial advert at `placementId`; returns at once.
+    void ShowInterstitialAd(std::string_view placementId);
+    // Shows a rewarded advert at `placementId` (see above for the callbacks).
+    void ShowRewardedAd(std::string_view placementId, std::function<void()> rwCompleted,
                         std::function<void()> rwClosed);
 
-    // Stand-in only: whether a rewarded advert is "ready" (false: ShowRewardedAd calls nothing). While
-    // true, the stand-in behaves as adverts switched off.
-    void SetRewardedReady(bool ready) { rewardedReady_ = ready; }
+    // Interstitial requests so far (also those swallowed or refused).
+    std::int32_t playedLvl() const { return _playedLvl; }
+    bool useAutoInter() const { return _useAutoInter; }
 
 private:
-    bool rewardedReady_ = true;
+    void OnWin(const std::string& eventName, const std::any& parametrs);
+    void OnFail(const std::string& eventName, const std::any& parametrs);
+
+    World& world_;
+    EventsObserver& observer_;
+    ImplementationRef<IInterstial> _interstitialSystem;
+    ImplementationRef<IRewardedAd> _rewardedSystem;
+    AdsLimiter& _adsLimiter;
+    std::int32_t _playedLvl = 0;
+    bool _useAutoInter = false;
 };
 
 }  // namespace sb

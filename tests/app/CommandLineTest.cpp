@@ -9,14 +9,21 @@ namespace sb {
 namespace {
 
 TEST(CommandLine, AcceptsEveryOption) {
-    auto r = ParseCommandLine(
-        {"--headless",   "--autoplay",       "--frames", "300",          "--data-dir", "/tmp/d",
-         "--assets",     "/tmp/a",           "--seed",   "42",           "--window",   "540x960",
-         "--fullscreen", "--audio-buffer",   "1024",     "--screenshot", "s.png",      "--after",
-         "2.5",          "--validate-assets"});
+    auto r = ParseCommandLine({"--headless",   "--autoplay",
+                               "--frames",     "300",
+                               "--data-dir",   "/tmp/d",
+                               "--assets",     "/tmp/a",
+                               "--seed",       "42",
+                               "--window",     "540x960",
+                               "--fullscreen", "--audio-buffer",
+                               "1024",         "--screenshot",
+                               "s.png",        "--after",
+                               "2.5",          "--validate-assets",
+                               "--sdk-log",    "--ads",
+                               "fail"});
     ASSERT_TRUE(r.options) << r.error;
     const CommandLine& c = *r.options;
-    EXPECT_TRUE(c.headless && c.autoplay && c.fullscreen && c.validateAssets);
+    EXPECT_TRUE(c.headless && c.autoplay && c.fullscreen && c.validateAssets && c.sdkLog);
     EXPECT_EQ(c.frames, 300);
     EXPECT_EQ(c.dataDir, "/tmp/d");
     EXPECT_EQ(c.assetsDir, "/tmp/a");
@@ -27,6 +34,7 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(c.audioBuffer, 1024);
     EXPECT_EQ(c.screenshot, "s.png");
     EXPECT_DOUBLE_EQ(c.screenshotAfter, 2.5);
+    EXPECT_EQ(c.ads, AdsMode::Fail);
 }
 
 TEST(CommandLine, TheCheatPanelIsOnlyForADeveloperRun) {
@@ -66,6 +74,8 @@ TEST(CommandLine, BadInputGivesOneLineError) {
         {{"--data-dir"}, "--data-dir"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"headless"}, "unknown option"},
+        {{"--ads"}, "--ads"},
+        {{"--ads", "sometimes"}, "--ads"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

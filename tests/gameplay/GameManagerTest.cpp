@@ -253,9 +253,11 @@ TEST_F(GameManagerRun, CharacterScreenShowsTheWinSkinOrGoesOnToTheNextTrack) {
             for (const auto& key : c.openedByCounter)
                 p.SetInt(key, 100);
         });
+        const int32_t requests = TarnToolKit::Instance(world()).adManager()->playedLvl();
         game()->ShowCharacterScreen();
         if (c.shownSkin.empty()) {
-            EXPECT_TRUE(log_.Contains(LogLevel::Info, "interstitial requested: NEXT_STAGE"));
+            EXPECT_EQ(TarnToolKit::Instance(world()).adManager()->playedLvl(), requests + 1)
+                << "an interstitial was asked for";
             EXPECT_EQ(events_, (std::vector<std::string>{"reload"}));
             world().StepFrames(1);
             EXPECT_EQ(world().ActiveSceneIndex(), 0) << "the next track starts from the loader scene";
@@ -273,15 +275,17 @@ TEST_F(GameManagerRun, CharacterScreenShowsTheWinSkinOrGoesOnToTheNextTrack) {
 
 TEST_F(GameManagerRun, ReloadWithAdAsksForTheAdvertThenReloadsAtOnce) {
     StartWith([](PreferencesStore&) {});
+    AdManager* ads = TarnToolKit::Instance(world()).adManager();
+    ASSERT_NE(ads, nullptr);
     game()->ReloadWithAd("NEXT_STAGE");
-    EXPECT_TRUE(log_.Contains(LogLevel::Info, "interstitial requested: NEXT_STAGE"));
+    EXPECT_EQ(ads->playedLvl(), 1) << "an interstitial was asked for";
     EXPECT_EQ(events_, (std::vector<std::string>{"reload"}));
     world().StepFrames(1);
     EXPECT_EQ(world().ActiveSceneIndex(), 0);
     ASSERT_TRUE(StepUntil([&] { return world().ActiveSceneIndex() == 1; }));
     world().StepFrames(1);
     EXPECT_NE(game(), nullptr) << "a fresh game manager";
-    EXPECT_FALSE(log_.Contains(LogLevel::Warning, "Initilize called again")) << "the toolkit starts once";
+    EXPECT_EQ(TarnToolKit::Instance(world()).adManager(), ads) << "the toolkit starts once";
 }
 
 TEST_F(GameManagerRun, VibrationSwitchIsStoredAsText) {
