@@ -64,7 +64,8 @@ public:
     bool IsStarted() const { return started_; }
 
     // ---- paths ----
-    // The file an AssetRef names, or why it names none (empty, absolute, "..", ...).
+    // The file an AssetRef names, or why it names none (empty, absolute, "..", ...). Nothing leaves the
+    // assets folder: a path that leads outside it through a symbolic link is refused too.
     LoadResult<std::filesystem::path> Resolve(const AssetRef& ref) const;
     // "Module.Ui/ViewsStorage" -> "Resources/Module.Ui/ViewsStorage.json".
     static std::string ResourceFile(std::string_view resourcePath);

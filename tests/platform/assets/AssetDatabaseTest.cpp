@@ -133,6 +133,41 @@ TEST(AssetDatabase, LoadFailuresNameTheFile) {
     EXPECT_EQ(db.CachedCount(), 0u);  // failures are not cached: a fixed file loads next time
 }
 
+// Symbolic links inside the assets folder may point around inside it, never out of it.
+TEST(AssetDatabase, SymbolicLinksCannotLeadOutsideTheAssetsFolder) {
+    const auto base = test::FreshDir("symlinks");
+    const auto root = base / "assets";
+    const auto outside = base / "outside";
+    test::WriteText(outside / "hostname", "secret-host");
+    test::WriteText(outside / "track.json", "{}");
+    test::WriteText(root / "Texts/Inside.txt", "inside");
+    std::filesystem::create_directory_symlink(outside, root / "Etc");
+    std::filesystem::create_symlink(outside / "track.json", root / "Texts/Linked.json");
+    std::filesystem::create_directory_symlink(root / "Texts", root / "Alias");
+    std::filesystem::create_symlink("../Etc/hostname", root / "Texts/Hop.txt");
+    AssetDatabase db(root);
+    struct Case {
+        const char* path;
+        const char* contents;  // nullptr: refused
+    };
+    for (auto c : {Case{"Etc/hostname", nullptr}, Case{"Texts/Linked.json", nullptr},
+                   Case{"Alias/Hop.txt", nullptr}, Case{"Texts/Hop.txt", nullptr},
+                   Case{"Alias/Inside.txt", "inside"}, Case{"Texts/Inside.txt", "inside"}}) {
+        SCOPED_TRACE(c.path);
+        auto text = db.ReadText(AssetRef(c.path));
+        if (c.contents) {
+            ASSERT_TRUE(text.Ok()) << text.Error().Message();
+            EXPECT_EQ(text.Value(), c.contents);
+            continue;
+        }
+        ASSERT_FALSE(text.Ok());
+        EXPECT_EQ(text.Error().file, c.path);
+        EXPECT_NE(text.Error().what.find("outside the assets folder"), std::string::npos)
+            << text.Error().Message();
+        EXPECT_FALSE(db.Load<LevelDataset>(AssetRef(c.path)).Ok());
+    }
+}
+
 TEST(AssetDatabase, ResourcesByPath) {
     AssetDatabase db(DataDir());
     LogCapture log;
