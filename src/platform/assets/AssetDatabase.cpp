@@ -193,7 +193,10 @@ LoadResult<std::shared_ptr<AudioClip>> AssetDatabase::LoadClip(const AssetRef& r
     if (!r) return r.Error();
     // Clips are created mutable (their sample data is loaded and unloaded on demand) and only held
     // as const inside the cache.
-    return std::const_pointer_cast<AudioClip>(std::static_pointer_cast<const AudioClip>(r.Value()));
+    auto clip = std::const_pointer_cast<AudioClip>(std::static_pointer_cast<const AudioClip>(r.Value()));
+    // A cached clip whose holders have all unloaded it is decoded again: what LoadClip hands out plays.
+    if (!clip->MakeResident()) return AssetError{ref.Path(), "", "cannot decode the audio file"};
+    return clip;
 }
 
 AssetLoadHandle AssetDatabase::LoadClipAsync(const AssetRef& ref, CompletionGuard guard,
@@ -201,7 +204,12 @@ AssetLoadHandle AssetDatabase::LoadClipAsync(const AssetRef& ref, CompletionGuar
     Deliver deliver;
     if (onLoaded)
         deliver = [cb = std::move(onLoaded)](Erased v) {
-            cb(std::const_pointer_cast<AudioClip>(std::static_pointer_cast<const AudioClip>(std::move(v))));
+            auto clip =
+                std::const_pointer_cast<AudioClip>(std::static_pointer_cast<const AudioClip>(std::move(v)));
+            // As in LoadClip: a cached clip unloaded by all its holders is decoded again (the decoder
+            // logs a failure).
+            if (clip && !clip->MakeResident()) clip = nullptr;
+            cb(std::move(clip));
         };
     return LoadAsyncErased(typeid(AudioClip), ref.Path(), &ReadClip, std::move(guard), std::move(deliver));
 }

@@ -80,7 +80,8 @@ public:
     std::shared_ptr<const T> LoadResource(std::string_view resourcePath);
     // A text asset's contents (not cached; e.g. the toolkit's encrypted key store).
     LoadResult<std::string> ReadText(const AssetRef& ref) const;
-    // An audio clip, decoded (sample data resident).
+    // An audio clip, decoded (sample data resident: a cached clip that every holder has unloaded is
+    // decoded again). The caller holds no residency until it calls LoadSampleData (see AudioClip).
     LoadResult<std::shared_ptr<AudioClip>> LoadClip(const AssetRef& ref);
 
     // ---- asynchronous loads ----

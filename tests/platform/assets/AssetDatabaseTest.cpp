@@ -14,6 +14,7 @@
 #include "gameplay/StyleSettings.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 #include "ui/framework/DialogScreenSettings.h"
 #include "ui/framework/ViewsStorage.h"
@@ -391,6 +392,24 @@ TEST(AssetDatabase, AudioClipsLoadThroughTheAudioModule) {
     EXPECT_EQ(async, clip.Value());  // one shared clip
     EXPECT_EQ(calledOn, std::this_thread::get_id());
     EXPECT_TRUE(handle.Succeeded());
+
+    // A holder that unloads the shared clip leaves the cache handing out a playable one, on either path.
+    ASSERT_TRUE(clip.Value()->LoadSampleData());
+    clip.Value()->UnloadSampleData();
+    ASSERT_FALSE(clip.Value()->IsLoaded());
+    auto again = db.LoadClip(AssetRef("Sounds/Ramp.wav"));
+    ASSERT_TRUE(again.Ok());
+    EXPECT_EQ(again.Value(), clip.Value());
+    EXPECT_TRUE(again.Value()->IsLoaded());
+    AudioMixer mixer;
+    EXPECT_TRUE(mixer.IsPlaying(mixer.Start(again.Value(), 0, {})));
+    clip.Value()->UnloadSampleData();
+    async.reset();
+    db.LoadClipAsync(AssetRef("Sounds/Ramp.wav"), CompletionGuard::Always(),
+                     [&](auto c) { async = std::move(c); });
+    ASSERT_TRUE(db.PumpUntilIdle(kWait));
+    ASSERT_TRUE(async);
+    EXPECT_TRUE(async->IsLoaded());
 
     LogCapture log;
     struct Case {
