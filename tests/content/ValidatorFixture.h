@@ -9,13 +9,13 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "support/TestScratch.h"
 
 namespace sb::testing {
 
 class ValidatorFixture {
 public:
-    explicit ValidatorFixture(const std::string& name)
-        : root_(std::filesystem::path(SKYBEAT_TEST_TMP) / "validator" / name) {
+    explicit ValidatorFixture(const std::string& name) : root_(sb::test::ScratchRoot() / "validator" / name) {
         std::filesystem::remove_all(root_);
         Write("Resources/Level/PlatformTemplates.json",
               {{"_prefabs",

@@ -8,6 +8,7 @@
 #include "gameplay/PlacedPlatform.h"
 #include "gameplay/RecordRating.h"
 #include "levels/StartupFixture.h"
+#include "support/TestScratch.h"
 
 namespace sb::testing {
 namespace {
@@ -23,7 +24,7 @@ LevelDataset Track(std::string guid, size_t platforms = 10) {
 class LevelDatasetStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(SKYBEAT_TEST_TMP) / "startup" /
+        dir_ = sb::test::ScratchRoot() / "startup" /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir_);
         store_ = std::make_unique<PreferencesStore>(dir_);

@@ -13,6 +13,7 @@
 #include "levels/LevelsSystem.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/World.h"
+#include "support/TestScratch.h"
 
 namespace sb {
 namespace {
@@ -22,8 +23,7 @@ TEST(ShippedStartup, FreshInstallReachesTheLevelSceneOnTheFirstTrack) {
     // where frames go on while the music decodes).
     for (AssetWorker::Mode mode : {AssetWorker::Mode::Inline, AssetWorker::Mode::Thread}) {
         SCOPED_TRACE(mode == AssetWorker::Mode::Inline ? "inline loads" : "threaded loads");
-        const std::filesystem::path data =
-            std::filesystem::path(SKYBEAT_TEST_TMP) / "startup" / "shipped-data";
+        const std::filesystem::path data = sb::test::ScratchRoot() / "startup" / "shipped-data";
         std::filesystem::remove_all(data);
         World world;
         world.Input().SetScreen(1080, 1920);

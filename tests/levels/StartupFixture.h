@@ -22,8 +22,8 @@
 #include "content/GameContentService.h"
 #include "content/LoaderScene.h"
 #include "economy/SkinManager.h"
-#include "gameplay/GameManager.h"
 #include "game/SingletonManager.h"
+#include "gameplay/GameManager.h"
 #include "levels/LevelsSystem.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioClip.h"
@@ -34,6 +34,7 @@
 #include "platform/prefs/PreferencesService.h"
 #include "platform/render/Camera.h"
 #include "services/SoundManager.h"
+#include "support/TestScratch.h"
 #include "ui/framework/AnimatedScreen.h"
 #include "ui/framework/ScreenTemplateParts.h"
 #include "ui/framework/ScreenTemplateRegistry.h"
@@ -81,8 +82,8 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::path(SKYBEAT_TEST_TMP) / "startup" /
-                (std::string(info->test_suite_name()) + "." + info->name());
+        root_ =
+            sb::test::ScratchRoot() / "startup" / (std::string(info->test_suite_name()) + "." + info->name());
         ResetDisk();
     }
     // Ends the world and starts again from empty folders (for tables of start-ups in one test).

@@ -15,13 +15,14 @@
 #include "platform/prefs/PreferencesService.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/RecordingHaptics.h"
+#include "support/TestScratch.h"
 
 namespace sb::test {
 
 inline std::filesystem::path FreshScratchFolder(const std::string& area) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir = std::filesystem::path(SKYBEAT_TEST_TMP) / area /
-                                (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::path dir =
+        sb::test::ScratchRoot() / area / (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

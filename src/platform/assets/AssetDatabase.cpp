@@ -1,5 +1,6 @@
 #include "platform/assets/AssetDatabase.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/audio/AudioClip.h"
@@ -10,6 +11,10 @@ namespace {
 
 std::string Shown(const std::string& path) {
     return path.empty() ? "(no asset)" : path;
+}
+
+bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
 }
 
 }  // namespace
@@ -31,7 +36,16 @@ std::string AssetDatabase::ResourceFile(std::string_view resourcePath) {
 LoadResult<std::filesystem::path> AssetDatabase::Resolve(const AssetRef& ref) const {
     std::string problem = AssetRef::Problem(ref.Path());
     if (!problem.empty()) return AssetError{Shown(ref.Path()), "", problem};
-    return root_ / ref.Path();
+    std::filesystem::path file = root_ / ref.Path();
+    // A symbolic link (the file itself or a folder on the way) may point anywhere: what the path really
+    // leads to must be inside the assets folder too.
+    std::error_code ec;
+    const std::filesystem::path realRoot = std::filesystem::canonical(root_, ec);
+    if (ec) return file;  // no assets folder: nothing can be read through it
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
+    if (ec || !IsInside(real, realRoot))
+        return AssetError{ref.Path(), "", "refused: the path leads outside the assets folder"};
+    return file;
 }
 
 LoadResult<std::string> AssetDatabase::ReadText(const AssetRef& ref) const {
@@ -179,7 +193,10 @@ LoadResult<std::shared_ptr<AudioClip>> AssetDatabase::LoadClip(const AssetRef& r
     if (!r) return r.Error();
     // Clips are created mutable (their sample data is loaded and unloaded on demand) and only held
     // as const inside the cache.
-    return std::const_pointer_cast<AudioClip>(std::static_pointer_cast<const AudioClip>(r.Value()));
+    auto clip = std::const_pointer_cast<AudioClip>(std::static_pointer_cast<const AudioClip>(r.Value()));
+    // A cached clip whose holders have all unloaded it is decoded again: what LoadClip hands out plays.
+    if (!clip->MakeResident()) return AssetError{ref.Path(), "", "cannot decode the audio file"};
+    return clip;
 }
 
 AssetLoadHandle AssetDatabase::LoadClipAsync(const AssetRef& ref, CompletionGuard guard,
@@ -187,7 +204,12 @@ AssetLoadHandle AssetDatabase::LoadClipAsync(const AssetRef& ref, CompletionGuar
     Deliver deliver;
     if (onLoaded)
         deliver = [cb = std::move(onLoaded)](Erased v) {
-            cb(std::const_pointer_cast<AudioClip>(std::static_pointer_cast<const AudioClip>(std::move(v))));
+            auto clip =
+                std::const_pointer_cast<AudioClip>(std::static_pointer_cast<const AudioClip>(std::move(v)));
+            // As in LoadClip: a cached clip unloaded by all its holders is decoded again (the decoder
+            // logs a failure).
+            if (clip && !clip->MakeResident()) clip = nullptr;
+            cb(std::move(clip));
         };
     return LoadAsyncErased(typeid(AudioClip), ref.Path(), &ReadClip, std::move(guard), std::move(deliver));
 }

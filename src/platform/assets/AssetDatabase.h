@@ -64,7 +64,8 @@ public:
     bool IsStarted() const { return started_; }
 
     // ---- paths ----
-    // The file an AssetRef names, or why it names none (empty, absolute, "..", ...).
+    // The file an AssetRef names, or why it names none (empty, absolute, "..", ...). Nothing leaves the
+    // assets folder: a path that leads outside it through a symbolic link is refused too.
     LoadResult<std::filesystem::path> Resolve(const AssetRef& ref) const;
     // "Module.Ui/ViewsStorage" -> "Resources/Module.Ui/ViewsStorage.json".
     static std::string ResourceFile(std::string_view resourcePath);
@@ -79,7 +80,8 @@ public:
     std::shared_ptr<const T> LoadResource(std::string_view resourcePath);
     // A text asset's contents (not cached; e.g. the toolkit's encrypted key store).
     LoadResult<std::string> ReadText(const AssetRef& ref) const;
-    // An audio clip, decoded (sample data resident).
+    // An audio clip, decoded (sample data resident: a cached clip that every holder has unloaded is
+    // decoded again). The caller holds no residency until it calls LoadSampleData (see AudioClip).
     LoadResult<std::shared_ptr<AudioClip>> LoadClip(const AssetRef& ref);
 
     // ---- asynchronous loads ----

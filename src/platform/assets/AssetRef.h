@@ -24,7 +24,8 @@ public:
     static std::string_view NameOf(std::string_view path);
     // Why `path` cannot name a file inside the assets folder, or an empty string when it can. Paths
     // come from asset files that players and modders may edit, so nothing may leave the folder:
-    // no absolute paths, no "..", no backslashes, no empty components, no control characters.
+    // no absolute paths, no "..", no backslashes, no empty components, no control characters. (The
+    // asset database also refuses a path that leads outside through a symbolic link.)
     static std::string Problem(std::string_view path);
 
 private:

@@ -37,6 +37,11 @@ std::string IntExpectation(const IntRange& r) {
     return "an integer from " + std::to_string(r.min) + " to " + std::to_string(r.max);
 }
 
+// Thrown by the parser's callback when a document goes beyond the bounds of an asset.
+struct JsonLimit {
+    std::string why;
+};
+
 }  // namespace
 
 JsonNode JsonReader::Root(const nlohmann::json& document) {
@@ -134,7 +139,7 @@ int32_t JsonNode::Int(IntRange range) const {
     int64_t v = 0;
     if (value_->is_number_unsigned()) {
         uint64_t u = value_->get<uint64_t>();
-        inRange = u <= static_cast<uint64_t>(range.max);
+        inRange = range.max >= 0 && u <= static_cast<uint64_t>(range.max);
         v = inRange ? static_cast<int64_t>(u) : 0;
         inRange = inRange && v >= range.min;
     } else if (value_->is_number_integer()) {
@@ -244,8 +249,22 @@ Vector2 JsonNode::Vec2Or(Vector2 fallback) const {
 }
 
 LoadResult<nlohmann::json> ParseJson(std::string_view text, const std::string& file, bool quiet) {
+    // Counted while parsing, so a hostile file stops before the document it describes is built.
+    size_t values = 0;
+    const nlohmann::json::parser_callback_t bound = [&values](int depth, nlohmann::json::parse_event_t event,
+                                                              nlohmann::json&) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::key || event == Event::object_end || event == Event::array_end) return true;
+        if (depth >= kMaxJsonDepth)
+            throw JsonLimit{"values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+        if (++values > kMaxJsonValues)
+            throw JsonLimit{"more than " + std::to_string(kMaxJsonValues) + " values"};
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text.begin(), text.end());
+        return nlohmann::json::parse(text.begin(), text.end(), bound);
+    } catch (const JsonLimit& limit) {
+        return AssetError{file, "", "refused: " + limit.why};
     } catch (const nlohmann::json::parse_error& e) {
         if (quiet) return AssetError{file, "", "not valid JSON (near byte " + std::to_string(e.byte) + ")"};
         // Drop nlohmann's "[json.exception.parse_error.101] " tag; keep the position and reason.

@@ -129,8 +129,15 @@ private:
     std::string path_;
 };
 
-// Parses JSON text. A syntax error becomes an AssetError for `file`; with `quiet` the message gives only
-// the position, never the text around it (for files that hold secrets).
+// Bounds of one JSON asset, met while parsing: the largest assets (tracks with hundreds of platforms)
+// hold a few thousand values a few levels deep, so these leave room without letting a hostile file make
+// the parser build a document many times its size.
+constexpr int kMaxJsonDepth = 32;
+constexpr size_t kMaxJsonValues = size_t{1} << 18;
+
+// Parses JSON text. A syntax error, or a document nested deeper or holding more values than the bounds
+// above, becomes an AssetError for `file`; with `quiet` the message gives only the position, never the
+// text around it (for files that hold secrets).
 LoadResult<nlohmann::json> ParseJson(std::string_view text, const std::string& file, bool quiet = false);
 
 // ---- templates ----------------------------------------------------------------------------------

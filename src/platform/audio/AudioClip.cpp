@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <thread>
 #include <utility>
 
@@ -141,7 +142,10 @@ std::shared_ptr<AudioClip> AudioClip::Open(const std::filesystem::path& path, Lo
     }
     auto clip = std::make_shared<AudioClip>(Private{}, path.stem().string(), path, header.channels,
                                             header.sampleRate, frames);
-    if (load == Load::Samples) clip->Publish(std::move(samples), frames);
+    if (load == Load::Samples) {
+        clip->Sanitize(samples);
+        clip->Publish(std::move(samples), frames);
+    }
     return clip;
 }
 
@@ -160,6 +164,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
     interleaved.resize(static_cast<size_t>(frames * channels));
     auto clip = std::make_shared<AudioClip>(Private{}, std::move(name), std::filesystem::path{}, channels,
                                             sampleRate, frames);
+    clip->Sanitize(interleaved);
     clip->Publish(std::move(interleaved), frames);
     return clip;
 }
@@ -188,7 +193,29 @@ bool AudioClip::CanDecode(std::string_view extension) {
 }
 
 bool AudioClip::LoadSampleData() {
-    if (IsLoaded()) return true;
+    if (!MakeResident()) return false;
+    ++holds_;
+    return true;
+}
+
+bool AudioClip::MakeResident() {
+    return IsLoaded() || Decode();
+}
+
+void AudioClip::Sanitize(std::vector<float>& samples) {
+    size_t replaced = 0;
+    for (float& v : samples)
+        if (!std::isfinite(v)) {
+            v = 0;
+            ++replaced;
+        }
+    if (replaced == 0 || warnedNonFinite_) return;
+    warnedNonFinite_ = true;
+    Log::Warning("AudioClip: '" + (source_.empty() ? name_ : source_.string()) + "' holds " +
+                 std::to_string(replaced) + " samples that are not finite numbers; they play as silence");
+}
+
+bool AudioClip::Decode() {
     if (source_.empty()) {
         Log::Error("AudioClip: '" + name_ +
                    "' was made in memory and cannot be loaded again after unloading");
@@ -205,11 +232,17 @@ bool AudioClip::LoadSampleData() {
     int64_t frames = 0;
     if (!DecodeAll(source_, file, header, samples, frames)) return false;
     frames_ = frames;
+    Sanitize(samples);
     Publish(std::move(samples), frames);
     return true;
 }
 
 void AudioClip::UnloadSampleData() {
+    if (holds_ > 1) {
+        --holds_;  // another holder still plays it
+        return;
+    }
+    holds_ = 0;
     const Pcm* old = data_.exchange(nullptr);
     if (!old) return;
     // A render block may still be reading: wait for its lease to close (microseconds).

@@ -7,6 +7,18 @@
 // changes is whether the sample data is resident (LoadSampleData / UnloadSampleData, main thread only);
 // the header facts (channels, rate, length) stay known while it is unloaded.
 //
+// Residency is counted per holder, because one clip is shared (a track's music and a preview of the same
+// track are the same object): LoadSampleData takes one hold, decoding the data when it is not resident,
+// and UnloadSampleData gives one hold back; the data is freed when the last hold is given back, so one
+// holder's unload never takes the samples from under another holder's voices. Pair every
+// UnloadSampleData with a LoadSampleData of your own. Data decoded when the clip is made (Open with
+// Load::Samples, FromSamples) or made resident again by MakeResident (the asset database does this, so a
+// clip it hands out is always playable) belongs to no holder: it stays until the last holder's unload,
+// or until an unload while nobody holds it.
+//
+// Decoded samples that are not finite numbers (NaN, infinities) are replaced by 0, with one warning per
+// clip, so they never reach the device.
+//
 // The mixer's audio thread reads the samples through a Samples lease. Unloading withdraws the data
 // first and frees it once no lease is open, so a voice can never read freed memory; the voice sees an
 // empty lease and stops.
@@ -61,11 +73,17 @@ public:
     int64_t FrameCount() const { return frames_; }
     double LengthSeconds() const { return static_cast<double>(frames_) / sampleRate_; }
 
-    // Decodes the file into memory when not resident. Returns whether the data is resident afterwards;
-    // a failure is logged and leaves the clip unloaded. Main thread.
+    // Takes a hold on the sample data, decoding the file into memory when not resident. Returns whether
+    // the data is resident afterwards (a failure is logged, leaves the clip unloaded and takes no hold).
+    // Main thread.
     bool LoadSampleData();
-    // Frees the sample data (a voice playing it stops). Main thread.
+    // Gives one hold back; frees the sample data (voices playing it stop) when no hold remains. Main
+    // thread.
     void UnloadSampleData();
+    // Decodes the data again when it is not resident, without taking a hold. Main thread.
+    bool MakeResident();
+    // Holds taken by LoadSampleData and not given back.
+    uint32_t Holders() const { return holds_; }
     bool IsLoaded() const { return data_.load() != nullptr; }
     // Bytes of resident sample data (0 when unloaded).
     size_t SampleBytes() const;
@@ -99,6 +117,9 @@ public:
 
 private:
     void Publish(std::vector<float> samples, int64_t frames);
+    bool Decode();
+    // Replaces samples that are not finite numbers by 0 (warning once per clip).
+    void Sanitize(std::vector<float>& samples);
 
     std::string name_;
     std::filesystem::path source_;  // empty for clips made in memory
@@ -106,6 +127,8 @@ private:
     int sampleRate_;
     int64_t frames_;
     uint32_t loads_ = 0;
+    uint32_t holds_ = 0;
+    bool warnedNonFinite_ = false;
     std::atomic<const Pcm*> data_{nullptr};  // owned; published to the audio thread
     mutable std::atomic<int> readers_{0};    // open leases
 };

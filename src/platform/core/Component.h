@@ -83,7 +83,10 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class SequenceRunner;
     GameObject* owner_ = nullptr;  // the owning object; outlives its components
+    size_t updateSlot_ = 0;        // position in the world's update list
+    uint32_t sequences_ = 0;       // running sequences this component owns
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -1,7 +1,8 @@
 // A contiguous list of live members that the frame walks without allocating: each member keeps its slot
 // index, so joining is a push and leaving a swap with the last entry (the order of the others may change,
 // deterministically). Members join on enable and always leave on disable, which the engine calls before a
-// component is freed, so an entry never outlives its member.
+// component is freed (even when destroy callbacks add or enable components: nothing on a dying object is
+// enabled again), so an entry never outlives its member.
 #pragma once
 #include <span>
 #include <vector>

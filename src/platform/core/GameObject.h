@@ -102,6 +102,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool freeing_ = false;  // collected by the destroy pass that frees it
     bool keepAcrossScenes_ = false;
     bool isPrototype_ = false;
     int sceneIndex_ = -1;

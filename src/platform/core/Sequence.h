@@ -7,7 +7,9 @@
 // A sequence runs at once up to its first wait; afterwards the engine resumes it in the frame loop's
 // sequence step, in the order sequences were started. It ends when it returns, when its owner stops all
 // its sequences, or when its owner is destroyed or its object deactivated (the coroutine frame is then
-// destroyed without being resumed, so nothing in it runs on a dead object).
+// destroyed without being resumed, so nothing in it runs on a dead object). A sequence stopped while it
+// is running (by itself, or by a sequence it started) runs on to its next wait and ends there: its frame
+// is never freed under its feet.
 #pragma once
 #include <coroutine>
 #include <functional>

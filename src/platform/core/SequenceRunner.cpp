@@ -74,6 +74,7 @@ SequenceHandle SequenceRunner::Start(Component* owner, Sequence sequence) {
     }
     auto state = h.promise().state;
     h.promise().runner = this;
+    if (owner) ++owner->sequences_;
     entries_.push_back(Entry{h, Ref<Component>(owner), owner == nullptr, false});
     // Run at once up to the first wait. The entry may move if the coroutine starts more sequences, so
     // work on a copy of its index.
@@ -115,15 +116,30 @@ bool SequenceRunner::Run(Entry& e) {
     p.wait = WaitKind::None;
     p.predicate = nullptr;
     p.waitOn.reset();
-    Sequence::Handle previous = running_;
-    running_ = e.handle;
+    running_.push_back(e.handle);
     e.handle.resume();
-    running_ = previous;
+    running_.pop_back();
     return !e.handle.done();
+}
+
+bool SequenceRunner::IsRunning(Sequence::Handle h) const {
+    for (Sequence::Handle r : running_)
+        if (r == h) return true;
+    return false;
+}
+
+void SequenceRunner::Stop(Entry& e) {
+    if (!e.handle) return;
+    if (IsRunning(e.handle)) {
+        e.stopped = true;  // destroyed once it suspends
+    } else {
+        Finish(e);
+    }
 }
 
 void SequenceRunner::Finish(Entry& e) {
     if (!e.handle) return;
+    if (Component* c = e.owner.Get()) --c->sequences_;
     e.handle.promise().state->done = true;
     e.handle.destroy();
     e.handle = {};
@@ -148,24 +164,24 @@ void SequenceRunner::Resume() {
 }
 
 void SequenceRunner::StopAll(const Component& owner) {
+    if (owner.sequences_ == 0) return;  // most components own none: no walk
+    for (auto& e : entries_)
+        if (e.handle && !e.ownerless && e.owner.Get() == &owner) Stop(e);
+}
+
+void SequenceRunner::StopDying() {
     for (auto& e : entries_) {
-        if (!e.handle || e.ownerless || e.owner.Get() != &owner) continue;
-        if (e.handle == running_) {
-            e.stopped = true;  // destroyed once it suspends
-        } else {
-            Finish(e);
-        }
+        if (!e.handle || e.ownerless) continue;
+        const Component* c = e.owner.Get();
+        if (!c || c->IsDestroyPending() || c->Owner().IsDestroyPending()) Stop(e);
     }
 }
 
 void SequenceRunner::StopEverything() {
-    for (auto& e : entries_) {
-        if (e.handle && e.handle != running_)
-            Finish(e);
-        else if (e.handle)
-            e.stopped = true;
-    }
-    Compact();
+    for (auto& e : entries_)
+        Stop(e);
+    // Entries of running sequences are still read by the runs that hold them.
+    if (running_.empty()) Compact();
 }
 
 void SequenceRunner::Compact() {

@@ -5,22 +5,21 @@
 namespace sb {
 
 Template::~Template() {
-    if (GameObject* p = prototype_.Get()) p->GetWorld().Destroy(*p);
+    for (auto& r : prototypes_)
+        if (GameObject* p = r.Get()) p->GetWorld().Destroy(*p);
 }
 
 GameObject& Template::Prototype(World& world) const {
-    GameObject* p = prototype_.Get();
-    if (!p || prototypeWorld_ != &world) {
-        GameObject& holder = world.PrototypeHolder();
-        World::BuildScope scope(world);
-        GameObject& root = world.CreateObject(name_, &holder.GetTransform());
-        root.isPrototype_ = true;
-        Build(root);
-        prototype_ = Ref<GameObject>(&root);
-        prototypeWorld_ = &world;
-        p = &root;
-    }
-    return *p;
+    std::erase_if(prototypes_, [](const Ref<GameObject>& r) { return !r; });
+    for (auto& r : prototypes_)
+        if (&r->GetWorld() == &world) return *r;
+    GameObject& holder = world.PrototypeHolder();
+    World::BuildScope scope(world);
+    GameObject& root = world.CreateObject(name_, &holder.GetTransform());
+    root.isPrototype_ = true;
+    Build(root);
+    prototypes_.emplace_back(&root);
+    return root;
 }
 
 }  // namespace sb

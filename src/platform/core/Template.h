@@ -1,11 +1,12 @@
 // A template builds an object hierarchy: "create a copy of a template" runs its builder on a fresh root
 // under a given parent. Whatever the game reads from a template (its scale, a component's settings)
-// comes from the template's prototype: one copy built once per world, kept inactive and outside every
-// scene, never awoken or updated.
+// comes from the template's prototype: one copy built once per world (a template used from several
+// worlds keeps one in each), kept inactive and outside every scene, never awoken or updated.
 #pragma once
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -35,8 +36,8 @@ public:
 private:
     std::string name_;
     Builder builder_;
-    mutable Ref<GameObject> prototype_;
-    mutable World* prototypeWorld_ = nullptr;
+    // One prototype per world; the handle of a world that is gone reads empty and is dropped.
+    mutable std::vector<Ref<GameObject>> prototypes_;
 };
 
 template <class T>

@@ -83,8 +83,9 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    // Searched from the back: the destroy pass frees children last-first, so each is found at once.
     auto& siblings = parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    siblings.erase(std::next(std::find(siblings.rbegin(), siblings.rend(), this)).base());
     parent_ = nullptr;
 }
 

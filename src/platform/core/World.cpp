@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -25,12 +26,10 @@ World::~World() {
     timers_->CancelAll();
     // Destroy every root (objects kept across scenes and prototypes too), with the usual callbacks.
     for (int guard = 0; guard < 8 && !objects_.empty(); ++guard) {
-        scratch_.clear();
+        std::vector<Ref<GameObject>> roots;
         for (auto& o : objects_)
-            if (!o->GetTransform().Parent()) scratch_.push_back(o.get());
-        std::vector<Ref<GameObject>> roots(scratch_.begin(), scratch_.end());
-        for (auto& r : roots)
-            if (GameObject* g = r.Get()) DestroyNow(*g);
+            if (!o->GetTransform().Parent()) roots.emplace_back(o.get());
+        DestroyNow(roots);
     }
     sequences_->StopEverything();
     timers_->CancelAll();
@@ -72,13 +71,13 @@ GameObject& World::Spawn(const Template& tmpl, Transform* parent) {
 void World::Destroy(GameObject& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;
-    destroyQueue_.push_back(&object);
+    destroyQueue_.emplace_back(&object);
 }
 
 void World::Destroy(Component& component) {
     if (component.destroyPending_ || component.destroyed_) return;
     component.destroyPending_ = true;
-    componentDestroyQueue_.push_back(&component);
+    componentDestroyQueue_.emplace_back(&component);
 }
 
 void World::KeepAcrossScenes(GameObject& object) {
@@ -104,9 +103,10 @@ GameObject& World::PrototypeHolder() {
 
 void World::RegisterComponent(Component& c) {
     ++liveComponents_;
+    c.updateSlot_ = components_.size();
     components_.push_back(&c);
     if (buildDepth_ > 0) {
-        wakeQueue_.push_back(&c);
+        wakeQueue_.emplace_back(&c);
     } else {
         Wake(c);
     }
@@ -115,24 +115,34 @@ void World::RegisterComponent(Component& c) {
 void World::EndBuild() {
     if (--buildDepth_ > 0) return;
     // Wake everything built in the scope, in creation order. Waking may create more (outside a scope).
-    std::vector<Ref<Component>> pending(wakeQueue_.begin(), wakeQueue_.end());
-    wakeQueue_.clear();
+    std::vector<Ref<Component>> pending;
+    pending.swap(wakeQueue_);
     for (auto& r : pending)
         if (Component* c = r.Get()) Wake(*c);
 }
 
+bool World::Dying(const GameObject& go) {
+    for (const Transform* t = &go.transform_; t; t = t->parent_)
+        if (t->owner_->destroyPending_) return true;
+    return false;
+}
+
 void World::Wake(Component& c) {
-    if (c.destroyed_ || c.destroyPending_ || !c.owner_->ActiveInHierarchy()) return;
+    // A component that arrives on a dying object (added from a destroy callback, say) never wakes: it
+    // would otherwise join registries that the destroy pass has already said goodbye to.
+    if (c.destroyed_ || c.destroyPending_ || !c.owner_->ActiveInHierarchy() || Dying(*c.owner_)) return;
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();
     }
-    if (c.enabled_ && !c.live_ && !c.destroyPending_ && c.owner_->ActiveInHierarchy()) Enable(c);
+    if (c.enabled_ && !c.live_ && !c.destroyPending_ && c.owner_->ActiveInHierarchy() && !Dying(*c.owner_))
+        Enable(c);
 }
 
 void World::Enable(Component& c) {
+    if (Dying(*c.owner_)) return;
     c.live_ = true;
-    if (!c.started_) startQueue_.push_back(&c);
+    if (!c.started_) startQueue_.emplace_back(&c);
     c.OnEnable();
 }
 
@@ -148,12 +158,9 @@ void World::ActivateSubtree(GameObject& go) {
         Component& c = *go.components_[i];
         if (buildDepth_ > 0 && !c.awoken_) continue;  // woken when the build scope closes
         Wake(c);
-        if (!go.activeInHierarchy_) return;  // a callback switched it off again
+        if (!go.activeInHierarchy_) return;  // a callback switched it off again; that walk settled it
     }
-    for (size_t i = 0; i < go.transform_.children_.size(); ++i) {
-        GameObject& child = go.transform_.children_[i]->Owner();
-        if (child.activeSelf_ && !child.activeInHierarchy_) ActivateSubtree(child);
-    }
+    SettleChildren(go, true);
 }
 
 void World::DeactivateSubtree(GameObject& go) {
@@ -162,27 +169,43 @@ void World::DeactivateSubtree(GameObject& go) {
         Component& c = *go.components_[i];
         sequences_->StopAll(c);
         if (c.live_) Disable(c);
+        if (go.activeInHierarchy_) return;  // a callback switched it on again; that walk settled it
     }
-    for (size_t i = 0; i < go.transform_.children_.size(); ++i) {
-        GameObject& child = go.transform_.children_[i]->Owner();
-        if (child.activeInHierarchy_) DeactivateSubtree(child);
+    SettleChildren(go, false);
+}
+
+void World::SettleChildren(GameObject& go, bool active) {
+    // Callbacks below may re-parent children (shifting this list) or switch `go` itself. A switch of
+    // `go` walks its subtree again, so this walk stops; a changed list is scanned again from the start
+    // (children already settled are passed over), so no sibling is skipped.
+    const auto& children = go.transform_.children_;
+    for (size_t i = 0; i < children.size();) {
+        if (go.activeInHierarchy_ != active) return;
+        Transform* t = children[i];
+        GameObject& child = t->Owner();
+        const bool wanted = active && child.activeSelf_;
+        if (child.activeInHierarchy_ == wanted) {
+            ++i;
+            continue;
+        }
+        if (wanted) {
+            ActivateSubtree(child);
+        } else {
+            DeactivateSubtree(child);
+        }
+        i = i < children.size() && children[i] == t ? i + 1 : 0;
     }
 }
 
 void World::RunStarts() {
     if (startQueue_.empty()) return;
     // Components enabled during a Start get their Start next frame, before their first Update.
-    std::vector<Component*> batch;
+    std::vector<Ref<Component>> batch;
     batch.swap(startQueue_);
-    std::vector<Ref<Component>> refs(batch.begin(), batch.end());
-    for (auto& r : refs) {
+    for (auto& r : batch) {
         Component* c = r.Get();
-        if (!c || c->started_ || !c->live_ || c->destroyPending_) {
-            if (c && !c->started_ && !c->destroyPending_ && !c->live_) {
-                // disabled again before its first frame: Start waits for the next enable
-            }
-            continue;
-        }
+        // A component disabled again before its first frame gets its Start on its next enable.
+        if (!c || c->started_ || !c->live_ || c->destroyPending_) continue;
         c->started_ = true;
         c->Start();
     }
@@ -206,19 +229,26 @@ void World::RunUpdates(bool late) {
 
 void World::ProcessDestroyQueue() {
     for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
-        std::vector<Ref<Component>> comps(componentDestroyQueue_.begin(), componentDestroyQueue_.end());
-        componentDestroyQueue_.clear();
+        std::vector<Ref<Component>> comps;
+        comps.swap(componentDestroyQueue_);
         for (auto& r : comps)
             if (Component* c = r.Get()) DestroyComponentNow(*c);
-        std::vector<Ref<GameObject>> objs(destroyQueue_.begin(), destroyQueue_.end());
-        destroyQueue_.clear();
-        for (auto& r : objs)
-            if (GameObject* g = r.Get()) DestroyNow(*g);
+        std::vector<Ref<GameObject>> objs;
+        objs.swap(destroyQueue_);
+        DestroyNow(objs);
     }
-    if (componentsDirty_) {
-        std::erase(components_, nullptr);
-        componentsDirty_ = false;
-    }
+    if (componentsDirty_) CompactComponents();
+}
+
+void World::CompactComponents() {
+    size_t kept = 0;
+    for (Component* c : components_)
+        if (c) {
+            c->updateSlot_ = kept;
+            components_[kept++] = c;
+        }
+    components_.resize(kept);
+    componentsDirty_ = false;
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -231,24 +261,26 @@ void World::DestroyComponentNow(Component& c) {
     GameObject& go = *c.owner_;
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
-    auto slot = std::find(components_.begin(), components_.end(), &c);
-    if (slot != components_.end()) {
-        *slot = nullptr;
-        componentsDirty_ = true;
-    }
-    std::erase(startQueue_, &c);
+    components_[c.updateSlot_] = nullptr;
+    componentsDirty_ = true;
     --liveComponents_;
     if (it != go.components_.end()) go.components_.erase(it);
 }
 
-void World::DestroyNow(GameObject& root) {
-    // Collect the subtree (pre-order) as weak handles: callbacks below may destroy or move objects.
+void World::DestroyNow(const std::vector<Ref<GameObject>>& roots) {
+    // Collect the subtrees (pre-order) as weak handles: callbacks below may destroy or move objects. A
+    // root inside another root's subtree is collected once.
     std::vector<Ref<GameObject>> nodes;
-    {
-        std::vector<GameObject*> stack{&root};
+    std::vector<GameObject*> stack;
+    for (const auto& r : roots) {
+        GameObject* root = r.Get();
+        if (!root || root->freeing_) continue;
+        stack.push_back(root);
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
+            if (g->freeing_) continue;
+            g->freeing_ = true;
             g->destroyPending_ = true;
             nodes.emplace_back(g);
             auto& ch = g->transform_.children_;
@@ -256,12 +288,14 @@ void World::DestroyNow(GameObject& root) {
                 stack.push_back(&(*it)->Owner());
         }
     }
+    if (nodes.empty()) return;
+    // Sequences of the dying objects end first, in one pass over the runner. Their delayed calls are
+    // dropped by the runner of delayed calls once the objects' lifelines end.
+    sequences_->StopDying();
     for (auto& n : nodes)
         if (GameObject* g = n.Get())
             for (size_t i = 0; i < g->components_.size(); ++i) {
                 Component& c = *g->components_[i];
-                sequences_->StopAll(c);
-                timers_->CancelOwnedBy(c);
                 if (c.live_) Disable(c);
             }
     for (auto& n : nodes)
@@ -274,6 +308,27 @@ void World::DestroyNow(GameObject& root) {
                 }
                 c.destroyed_ = true;
             }
+    // Nothing on a dying object wakes or enables again, so every component is off by now; this sweep
+    // keeps "no component is freed while enabled" true even so, for whatever a callback did.
+    for (int round = 0; round < 8; ++round) {
+        bool again = false;
+        for (auto& n : nodes)
+            if (GameObject* g = n.Get())
+                for (size_t i = 0; i < g->components_.size(); ++i) {
+                    Component& c = *g->components_[i];
+                    if (c.live_) {
+                        Disable(c);
+                        again = true;
+                    }
+                    if (c.awoken_ && !c.destroyed_) {
+                        c.destroyed_ = true;
+                        c.OnDestroy();
+                        again = true;
+                    }
+                    c.destroyed_ = true;
+                }
+        if (!again) break;
+    }
     // Free children before parents.
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         if (GameObject* g = it->Get()) FreeObject(*g);
@@ -288,18 +343,14 @@ void World::FreeObject(GameObject& go) {
         Destroy(child->Owner());
     }
     go.transform_.DetachFromParent();
+    // Every list that names a component finds it by its slot or through a weak handle: freeing is
+    // constant work per component, so unloading a scene is linear in its size.
     for (auto& c : go.components_) {
-        auto slot = std::find(components_.begin(), components_.end(), c.get());
-        if (slot != components_.end()) {
-            *slot = nullptr;
-            componentsDirty_ = true;
-        }
-        std::erase(startQueue_, c.get());
-        std::erase(wakeQueue_, c.get());
-        std::erase(componentDestroyQueue_, c.get());
+        c->live_ = false;
+        components_[c->updateSlot_] = nullptr;
         --liveComponents_;
     }
-    std::erase(destroyQueue_, &go);
+    if (!go.components_.empty()) componentsDirty_ = true;
     size_t index = go.worldIndex_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
@@ -354,8 +405,7 @@ void World::ReplaceScene(int buildIndex) {
     std::vector<Ref<GameObject>> roots;
     for (auto& o : objects_)
         if (!o->transform_.Parent() && !o->keepAcrossScenes_) roots.emplace_back(o.get());
-    for (auto& r : roots)
-        if (GameObject* g = r.Get()) DestroyNow(*g);
+    DestroyNow(roots);
     ProcessDestroyQueue();
     activeScene_ = buildIndex;
     auto build = it->build;  // the builder may register scenes
@@ -387,6 +437,15 @@ void World::ProcessScenes() {
 
 // ---------------------------------------------------------------------------------------------------
 // scheduling
+
+void World::SetTimeScale(float scale) {
+    if (!std::isfinite(scale)) {
+        Log::Warning("SetTimeScale: refused a scale that is not a finite number; it stays " +
+                     std::to_string(time_.timeScale));
+        return;
+    }
+    time_.timeScale = scale < 0 ? 0 : scale;
+}
 
 TimerToken World::Delay(const Object* owner, float seconds, std::function<void()> fn, bool scaled) {
     return timers_->Add(owner, seconds, 0, false, scaled, std::move(fn));

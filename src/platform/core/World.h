@@ -101,7 +101,8 @@ public:
 
     // ---- time, input, randomness ----
     const FrameTime& Time() const { return time_; }
-    void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    // Negative scales read as 0; a non-finite scale is refused with a warning (it would poison the clock).
+    void SetTimeScale(float scale);
     void SetTargetFrameRate(int fps) { time_.targetFrameRate = fps; }
     void SetVSync(bool on) { time_.vSync = on; }
     IClock& Clock() { return *clock_; }
@@ -156,6 +157,11 @@ private:
     void EndBuild();
     void RegisterComponent(Component& c);
     void Wake(Component& c);  // Awake if due, then OnEnable if enabled
+    // The component's object (or an ancestor) is being destroyed: nothing on it wakes or enables again.
+    static bool Dying(const GameObject& go);
+    // Brings each child of `go` to the activation its parent now implies, tolerating callbacks that move
+    // children or switch `go` itself while the walk runs.
+    void SettleChildren(GameObject& go, bool active);
     void ActivateSubtree(GameObject& go);
     void DeactivateSubtree(GameObject& go);
     void Enable(Component& c);
@@ -163,7 +169,9 @@ private:
     void RunStarts();
     void RunUpdates(bool late);
     void ProcessDestroyQueue();
-    void DestroyNow(GameObject& root);
+    // Destroys the roots and their subtrees now, as one pass (callbacks, then free).
+    void DestroyNow(const std::vector<Ref<GameObject>>& roots);
+    void CompactComponents();
     void DestroyComponentNow(Component& c);
     void FreeObject(GameObject& go);
     void ProcessScenes();
@@ -191,12 +199,13 @@ private:
     double fixedAccumulator_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // update order; null slots compacted at the end of a frame
-    std::vector<Component*> startQueue_;
-    std::vector<Component*> wakeQueue_;  // components created inside a build scope
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
-    std::vector<GameObject*> scratch_;
+    // Update order; each component knows its slot. Null slots are compacted at the end of a frame.
+    std::vector<Component*> components_;
+    // The queues hold weak handles, so freeing an object never has to search them.
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> wakeQueue_;  // components created inside a build scope
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
     bool componentsDirty_ = false;
     int buildDepth_ = 0;
     size_t liveComponents_ = 0;

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace sb {
 namespace {
@@ -31,16 +32,46 @@ std::string Quote(const std::string& key) {
     return Json(key).dump(-1, ' ', true, Json::error_handler_t::replace);
 }
 
+// Thrown from the parser's callback to stop at the first sign that the text is not preferences, before
+// a hostile file can make the parser build a huge document.
+struct Refused {
+    std::string why;
+};
+
 }  // namespace
 
 PreferencesFile::ParseResult PreferencesFile::Parse(std::string_view text) {
     ParseResult result;
+    if (text.empty()) {
+        result.error = "the file is empty";
+        return result;
+    }
+    // The parser stops at a NUL byte as if the text ended there; JSON text cannot hold one.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        result.error = "not valid JSON (a NUL byte at byte " + std::to_string(nul + 1) + ")";
+        return result;
+    }
     Json doc;
+    std::set<std::string, std::less<>> keys;
+    size_t values = 0;
+    const Json::parser_callback_t check = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (depth > kMaxDepth)
+            throw Refused{"values nested deeper than " + std::to_string(kMaxDepth) + " levels"};
+        if (event == Json::parse_event_t::key && depth == 1 && !keys.insert(parsed.get<std::string>()).second)
+            throw Refused{"key " + Quote(parsed.get<std::string>()) + " appears more than once"};
+        if ((event == Json::parse_event_t::value || event == Json::parse_event_t::object_start ||
+             event == Json::parse_event_t::array_start) &&
+            ++values > kMaxValues)
+            throw Refused{"more than " + std::to_string(kMaxValues) + " values"};
+        return true;
+    };
     try {
-        doc = Json::parse(text.begin(), text.end());
+        doc = Json::parse(text.begin(), text.end(), check);
     } catch (const Json::parse_error& e) {
-        result.error = text.empty() ? "the file is empty"
-                                    : "not valid JSON (error at byte " + std::to_string(e.byte) + ")";
+        result.error = "not valid JSON (error at byte " + std::to_string(e.byte) + ")";
+        return result;
+    } catch (const Refused& r) {
+        result.error = r.why;
         return result;
     }
     if (!doc.is_object()) {

@@ -1,6 +1,9 @@
 // The on-disk form of the preferences: one JSON object mapping each key to an integer (32-bit) or a
-// string, keys sorted, indented for a person to read. Parsing accepts exactly that and nothing else.
+// string, keys sorted, indented for a person to read. Parsing accepts exactly that and nothing else: no
+// key twice, nothing after the object (not even a NUL byte), and it stops early at values nested deeper or
+// more numerous than preferences can be, so a hostile file cannot make the parser build a huge document.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +20,10 @@ public:
 
     // JSON text is UTF-8, so only valid UTF-8 keys and strings can be stored.
     static bool IsValidUtf8(std::string_view text);
+
+    // Bounds met while parsing (the game stores a few hundred keys at one level).
+    static constexpr int kMaxDepth = 8;
+    static constexpr size_t kMaxValues = 100000;
 
     static ParseResult Parse(std::string_view text);
     // Fails (returns an empty string and sets `error`) only for text that JSON cannot carry: keys or

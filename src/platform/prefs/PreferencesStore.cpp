@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/AtomicFileWriter.h"
@@ -18,27 +19,32 @@ namespace {
 
 constexpr mode_t kFileMode = 0600;
 
-enum class ReadStatus { Ok, Missing, Failed };
+// Damaged: what is there cannot be preferences (not a regular file, far too large). Unreadable: the read
+// itself failed (too many open files, no memory, an I/O error, no permission), which says nothing about
+// the file's contents.
+enum class ReadStatus { Ok, Missing, Damaged, Unreadable };
 
 // Reads the whole file; on failure `problem` says why in words fit for the log.
 ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string& problem) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Non-blocking, so a named pipe or a device in the file's place cannot hang the open; its type is
+    // checked before anything is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
         problem = std::string("cannot be read (") + std::strerror(errno) + ")";
-        return ReadStatus::Failed;
+        return ReadStatus::Unreadable;
     }
     struct stat st {};
     ReadStatus status = ReadStatus::Ok;
     if (::fstat(fd, &st) != 0) {
         problem = std::string("cannot be inspected (") + std::strerror(errno) + ")";
-        status = ReadStatus::Failed;
+        status = ReadStatus::Unreadable;
     } else if (!S_ISREG(st.st_mode)) {
         problem = "is not a regular file";
-        status = ReadStatus::Failed;
+        status = ReadStatus::Damaged;
     } else if (static_cast<std::uintmax_t>(st.st_size) > PreferencesStore::kMaxFileBytes) {
         problem = "is " + std::to_string(st.st_size) + " bytes, more than preferences can be";
-        status = ReadStatus::Failed;
+        status = ReadStatus::Damaged;
     } else {
         out.clear();
         out.reserve(static_cast<std::size_t>(st.st_size));
@@ -49,13 +55,13 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out, st
             if (n < 0) {
                 if (errno == EINTR) continue;
                 problem = std::string("cannot be read (") + std::strerror(errno) + ")";
-                status = ReadStatus::Failed;
+                status = ReadStatus::Unreadable;
                 break;
             }
             out.append(buffer, static_cast<std::size_t>(n));
             if (out.size() > PreferencesStore::kMaxFileBytes) {
                 problem = "grew beyond the size preferences can be while being read";
-                status = ReadStatus::Failed;
+                status = ReadStatus::Damaged;
                 break;
             }
         }
@@ -81,6 +87,7 @@ PreferencesStore::OpenResult PreferencesStore::Open() {
     typeWarnings_.clear();
     dirty_ = false;
     damagedFileInPlace_ = false;
+    fileUnread_ = false;
 
     if (!directoryError_.empty()) {
         // Already reported when the store was made; without a folder there is no file to read.
@@ -93,11 +100,23 @@ PreferencesStore::OpenResult PreferencesStore::Open() {
     }
     std::string text;
     std::string problem;
-    switch (ReadWholeFile(filePath_, text, problem)) {
+    ReadStatus status = ReadStatus::Unreadable;
+    try {
+        status = ReadWholeFile(filePath_, text, problem);
+    } catch (const std::bad_alloc&) {
+        problem = "cannot be read (out of memory)";
+    }
+    switch (status) {
         case ReadStatus::Missing:
             return OpenResult::NoFile;
-        case ReadStatus::Failed:
+        case ReadStatus::Damaged:
             return HandleDamage(problem);
+        case ReadStatus::Unreadable:
+            fileUnread_ = true;
+            Log::Error("Preferences file " + filePath_.string() + " " + problem +
+                       "; it is left untouched and will not be overwritten this session, which starts "
+                       "from defaults");
+            return OpenResult::Unreadable;
         case ReadStatus::Ok:
             break;
     }
@@ -210,6 +229,8 @@ void PreferencesStore::DeleteAll() {
 
 bool PreferencesStore::Save() {
     if (!dirty_) return true;
+    // The file on disk holds progress this session never saw (Open already said so): keep it.
+    if (fileUnread_) return false;
     if (!directoryError_.empty()) {
         // The folder may have appeared since (a removable drive, a fixed permission).
         directoryError_ = DataDirectory::Ensure(directory_);

@@ -1,10 +1,14 @@
 // The player's persistent key-value store: 32-bit integers and strings by key, held in memory and
 // written to <data folder>/prefs.json on Save(), atomically and owner-only (mode 0600).
 //
-// Reading and writing never touch the disk; only Open() and Save() do. A damaged or unreadable file is
-// never overwritten: Open() moves it aside as prefs.json.damaged-<yyyyMMdd-HHmmss> (a counter is added
-// when that name is taken), logs one error line and starts from defaults. A failed Save() logs an error,
-// keeps the previous file and returns false; the unsaved values stay in memory for the next attempt.
+// Reading and writing never touch the disk; only Open() and Save() do. A damaged file (one that was read
+// whole and is not preferences, or something that is not a regular file, or far too large) is never
+// overwritten: Open() moves it aside as prefs.json.damaged-<yyyyMMdd-HHmmss> (a counter is added when
+// that name is taken), logs one error line and starts from defaults. A file that could not be read (too
+// many open files, no memory, an I/O error) is not damaged: it stays where it is, Open() logs one error
+// line and the session runs on defaults in memory, and Save() refuses to replace it (the next Open()
+// reads it again). A failed Save() logs an error, keeps the previous file and returns false; the unsaved
+// values stay in memory for the next attempt.
 //
 // Nothing is written implicitly, not even on destruction (a store abandoned on an error path must not
 // overwrite good data). A clean exit saves: the program calls Save() when it quits, and the game may call
@@ -35,9 +39,10 @@ public:
     using WallClock = std::function<std::time_t()>;
 
     enum class OpenResult {
-        NoFile,   // no prefs.json yet: the store is empty
-        Loaded,   // prefs.json was read whole
-        Damaged,  // prefs.json could not be used: it was kept aside (or, failing that, left untouched)
+        NoFile,      // no prefs.json yet: the store is empty
+        Loaded,      // prefs.json was read whole
+        Damaged,     // prefs.json could not be used: it was kept aside (or, failing that, left untouched)
+        Unreadable,  // prefs.json could not be read this time: left untouched, and Save() keeps it
     };
 
     // Creates the data folder (mode 0700) when it is missing; a failure is logged and makes Save() fail.
@@ -81,6 +86,8 @@ private:
     bool dirty_ = false;
     // Open() found a damaged file but could not move it aside; Save() must not replace it.
     bool damagedFileInPlace_ = false;
+    // Open() could not read the file; Save() must not replace progress it never saw.
+    bool fileUnread_ = false;
     mutable std::set<std::string, std::less<>> typeWarnings_;
 };
 

@@ -7,6 +7,7 @@
 #include <stb/stb_image.h>
 
 #include "backends/desktop/PngFile.h"
+#include "support/TestScratch.h"
 
 namespace sb {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PngFileTest, WritesTheImageTopRowFirst) {
-    const std::string path = std::string(SKYBEAT_TEST_TMP) + "/png-roundtrip.png";
+    const std::string path = (sb::test::ScratchRoot() / "png-roundtrip.png").string();
     fs::remove(path);
     // 2 x 2: red, green on the top row; blue, half-transparent white below.
     const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
@@ -31,7 +32,7 @@ TEST(PngFileTest, WritesTheImageTopRowFirst) {
 }
 
 TEST(PngFileTest, RefusesBadRequestsAndLeavesNothingBehind) {
-    const std::string dir = std::string(SKYBEAT_TEST_TMP);
+    const std::string dir = sb::test::ScratchRoot().string();
     const std::vector<uint8_t> four(4, 255);
     struct Case {
         const char* name;

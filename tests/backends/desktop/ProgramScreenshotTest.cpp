@@ -6,6 +6,7 @@
 #include <string>
 
 #include <stb/stb_image.h>
+#include "support/TestScratch.h"
 
 namespace sb {
 namespace {
@@ -39,7 +40,7 @@ bool HasDisplay() {
 // The skybeat binary opens its window and saves the frame it drew after the asked time, then exits.
 TEST(ProgramScreenshotTest, SavesTheGameWindowAsPng) {
     if (!HasDisplay()) GTEST_SKIP() << "needs a display: ctest runs this program under xvfb-run";
-    const fs::path dir = fs::path(SKYBEAT_TEST_TMP) / "program-screenshot";
+    const fs::path dir = sb::test::ScratchRoot() / "program-screenshot";
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path shot = dir / "window.png";
@@ -60,7 +61,7 @@ TEST(ProgramScreenshotTest, AFailedScreenshotIsAFailedRun) {
         bool needsDisplay;
         const char* says;
     };
-    const fs::path dir = fs::path(SKYBEAT_TEST_TMP) / "program-screenshot";
+    const fs::path dir = sb::test::ScratchRoot() / "program-screenshot";
     fs::create_directories(dir);
     const std::string data = " --data-dir '" + (dir / "data").string() + "'";
     const Case cases[] = {

@@ -14,6 +14,7 @@
 #include "gameplay/StyleSettings.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 #include "ui/framework/DialogScreenSettings.h"
 #include "ui/framework/ViewsStorage.h"
@@ -131,6 +132,41 @@ TEST(AssetDatabase, LoadFailuresNameTheFile) {
         EXPECT_NE(r.Error().what.find(c.what), std::string::npos) << r.Error().Message();
     }
     EXPECT_EQ(db.CachedCount(), 0u);  // failures are not cached: a fixed file loads next time
+}
+
+// Symbolic links inside the assets folder may point around inside it, never out of it.
+TEST(AssetDatabase, SymbolicLinksCannotLeadOutsideTheAssetsFolder) {
+    const auto base = test::FreshDir("symlinks");
+    const auto root = base / "assets";
+    const auto outside = base / "outside";
+    test::WriteText(outside / "hostname", "secret-host");
+    test::WriteText(outside / "track.json", "{}");
+    test::WriteText(root / "Texts/Inside.txt", "inside");
+    std::filesystem::create_directory_symlink(outside, root / "Etc");
+    std::filesystem::create_symlink(outside / "track.json", root / "Texts/Linked.json");
+    std::filesystem::create_directory_symlink(root / "Texts", root / "Alias");
+    std::filesystem::create_symlink("../Etc/hostname", root / "Texts/Hop.txt");
+    AssetDatabase db(root);
+    struct Case {
+        const char* path;
+        const char* contents;  // nullptr: refused
+    };
+    for (auto c : {Case{"Etc/hostname", nullptr}, Case{"Texts/Linked.json", nullptr},
+                   Case{"Alias/Hop.txt", nullptr}, Case{"Texts/Hop.txt", nullptr},
+                   Case{"Alias/Inside.txt", "inside"}, Case{"Texts/Inside.txt", "inside"}}) {
+        SCOPED_TRACE(c.path);
+        auto text = db.ReadText(AssetRef(c.path));
+        if (c.contents) {
+            ASSERT_TRUE(text.Ok()) << text.Error().Message();
+            EXPECT_EQ(text.Value(), c.contents);
+            continue;
+        }
+        ASSERT_FALSE(text.Ok());
+        EXPECT_EQ(text.Error().file, c.path);
+        EXPECT_NE(text.Error().what.find("outside the assets folder"), std::string::npos)
+            << text.Error().Message();
+        EXPECT_FALSE(db.Load<LevelDataset>(AssetRef(c.path)).Ok());
+    }
 }
 
 TEST(AssetDatabase, ResourcesByPath) {
@@ -356,6 +392,24 @@ TEST(AssetDatabase, AudioClipsLoadThroughTheAudioModule) {
     EXPECT_EQ(async, clip.Value());  // one shared clip
     EXPECT_EQ(calledOn, std::this_thread::get_id());
     EXPECT_TRUE(handle.Succeeded());
+
+    // A holder that unloads the shared clip leaves the cache handing out a playable one, on either path.
+    ASSERT_TRUE(clip.Value()->LoadSampleData());
+    clip.Value()->UnloadSampleData();
+    ASSERT_FALSE(clip.Value()->IsLoaded());
+    auto again = db.LoadClip(AssetRef("Sounds/Ramp.wav"));
+    ASSERT_TRUE(again.Ok());
+    EXPECT_EQ(again.Value(), clip.Value());
+    EXPECT_TRUE(again.Value()->IsLoaded());
+    AudioMixer mixer;
+    EXPECT_TRUE(mixer.IsPlaying(mixer.Start(again.Value(), 0, {})));
+    clip.Value()->UnloadSampleData();
+    async.reset();
+    db.LoadClipAsync(AssetRef("Sounds/Ramp.wav"), CompletionGuard::Always(),
+                     [&](auto c) { async = std::move(c); });
+    ASSERT_TRUE(db.PumpUntilIdle(kWait));
+    ASSERT_TRUE(async);
+    EXPECT_TRUE(async->IsLoaded());
 
     LogCapture log;
     struct Case {

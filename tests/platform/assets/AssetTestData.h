@@ -7,6 +7,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "support/TestScratch.h"
 
 namespace sb::test {
 
@@ -32,7 +33,7 @@ inline void WriteText(const std::filesystem::path& p, const std::string& text) {
 
 // An empty scratch folder of its own for one test.
 inline std::filesystem::path FreshDir(const std::string& name) {
-    auto dir = std::filesystem::path(SKYBEAT_TEST_TMP) / "assets" / name;
+    auto dir = ScratchRoot() / "assets" / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

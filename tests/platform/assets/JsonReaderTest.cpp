@@ -148,6 +148,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown_field", "colur", R"("Red")", "colur", "unknown field"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
+// Ranges of every sign, including all-negative ones, against values from every corner of JSON's numbers.
+TEST(JsonReader, IntegersHonourEveryRange) {
+    struct Case {
+        const char* value;
+        IntRange range;
+        bool ok;
+        int32_t read;
+    };
+    const Case cases[] = {
+        {"4000000000", {-10, -1}, false, 0},
+        {"18446744073709551615", {-10, -1}, false, 0},
+        {"0", {-10, -1}, false, 0},
+        {"-1", {-10, -1}, true, -1},
+        {"-10", {-10, -1}, true, -10},
+        {"-11", {-10, -1}, false, 0},
+        {"-5.0", {-10, -1}, true, -5},
+        {"4000000000", {-10, 10}, false, 0},
+        {"2147483647", {}, true, 2147483647},
+        {"2147483648", {}, false, 0},
+        {"-2147483648", {}, true, -2147483647 - 1},
+        {"7", {7, 7}, true, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " in " + std::to_string(c.range.min) + ".." +
+                     std::to_string(c.range.max));
+        JsonReader reader("n.json");
+        const nlohmann::json value = nlohmann::json::parse(c.value);
+        const int32_t read = JsonNode(reader, &value, "b").Int(c.range);
+        EXPECT_EQ(!reader.Failed(), c.ok) << reader.Error().Message();
+        EXPECT_EQ(read, c.read);
+    }
+}
+
 TEST(JsonReader, RootMustBeAnObject) {
     auto r = ReadProbe(nlohmann::json::array());
     ASSERT_FALSE(r.Ok());
@@ -174,6 +207,42 @@ TEST(ParseJson, SyntaxErrorsArePositionedAndQuietModeHidesText) {
     ASSERT_FALSE(quiet.Ok());
     EXPECT_EQ(quiet.Error().what.find("secret"), std::string::npos) << quiet.Error().what;
     EXPECT_FALSE(ParseJson("", "empty.json").Ok());
+}
+
+// A document far deeper or larger than any asset stops the parser with a clear error, before it is built.
+TEST(ParseJson, DocumentsBeyondTheBoundsOfAnAssetAreRefused) {
+    auto nested = [](size_t depth) {
+        return R"({"PlatformSettings": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    auto values = [](size_t count) {
+        std::string text = R"({"PlatformSettings": [0)";
+        for (size_t i = 1; i < count; ++i)
+            text += ",0";
+        return text + "]}";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;  // nullptr: parses
+    };
+    const Case cases[] = {
+        {"as deep as allowed", nested(kMaxJsonDepth - 1), nullptr},
+        {"one level deeper", nested(kMaxJsonDepth), "nested deeper than 32 levels"},
+        {"a million levels", nested(1000000), "nested deeper than 32 levels"},
+        {"as many values as allowed", values(kMaxJsonValues - 2), nullptr},
+        {"one value more", values(kMaxJsonValues - 1), "more than 262144 values"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = ParseJson(c.text, "Tracks/Hostile.json");
+        if (!c.error) {
+            EXPECT_TRUE(r.Ok()) << r.Error().Message();
+            continue;
+        }
+        ASSERT_FALSE(r.Ok());
+        EXPECT_EQ(r.Error().file, "Tracks/Hostile.json");
+        EXPECT_NE(r.Error().what.find(c.error), std::string::npos) << r.Error().what;
+    }
 }
 
 TEST(JsonWriter, FloatsAreWrittenShortestAndReadBackExactly) {

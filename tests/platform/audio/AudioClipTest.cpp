@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioTestFiles.h"
 #include "platform/core/Log.h"
 
@@ -98,6 +103,81 @@ TEST(AudioClip, SampleDataLoadsAndUnloadsOnDemand) {
 
     ASSERT_TRUE(clip->LoadSampleData());
     EXPECT_NE(clip->Generation(), first);
+}
+
+// A track's music and a preview of the same track share one clip; each holds it for itself.
+TEST(AudioClip, ResidencyIsCountedPerHolder) {
+    const auto path = test::ScratchPath("shared.wav");
+    ASSERT_TRUE(test::WriteSine(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, kRate, kFrames));
+    const auto clip = AudioClip::Open(path, AudioClip::Load::HeaderOnly);
+    ASSERT_TRUE(clip);
+    AudioMixer mixer;
+
+    ASSERT_TRUE(clip->LoadSampleData());  // the track
+    ASSERT_TRUE(clip->LoadSampleData());  // the preview
+    EXPECT_EQ(clip->Holders(), 2u);
+    const auto music = mixer.Start(clip, 0, {.loop = true});
+    const auto preview = mixer.Start(clip, 0.1, {.loop = true});
+
+    clip->UnloadSampleData();  // the track is done
+    EXPECT_TRUE(clip->IsLoaded());
+    EXPECT_TRUE(mixer.IsPlaying(music));
+    EXPECT_TRUE(mixer.IsPlaying(preview));
+    EXPECT_TRUE(mixer.IsPlaying(mixer.Start(clip, 0.2, {})));
+    std::vector<float> out(2 * 256);
+    mixer.Render(out.data(), 256);
+    EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.0f) << "the preview still sounds";
+
+    clip->UnloadSampleData();  // the last holder
+    EXPECT_FALSE(clip->IsLoaded());
+    EXPECT_EQ(clip->Holders(), 0u);
+    EXPECT_FALSE(mixer.IsPlaying(preview));
+    clip->UnloadSampleData();  // one too many: nothing left to give back
+    EXPECT_EQ(clip->Holders(), 0u);
+}
+
+// Samples that are not numbers would pass the mixer's clamp and reach the device.
+TEST(AudioClip, NonFiniteSamplesPlayAsSilence) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> written = {0.25f, nan, inf, -inf, -0.5f, nan};
+    const auto path = test::ScratchPath("nonfinite.wav");
+    {
+        SF_INFO info{};
+        info.channels = 1;
+        info.samplerate = 8000;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(file);
+        sf_writef_float(file, written.data(), static_cast<sf_count_t>(written.size()));
+        sf_close(file);
+    }
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<AudioClip>()> make;
+    };
+    const Case cases[] = {
+        {"decoded from a file", [&] { return AudioClip::Open(path); }},
+        {"decoded again after an unload",
+         [&] {
+             auto clip = AudioClip::Open(path, AudioClip::Load::HeaderOnly);
+             if (clip) clip->LoadSampleData();
+             return clip;
+         }},
+        {"made in memory", [&] { return AudioClip::FromSamples("nonfinite", 1, 8000, written); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const auto clip = c.make();
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "nonfinite"));
+        const AudioClip::Samples samples = clip->Acquire();
+        ASSERT_EQ(samples.Frames(), 6);
+        const std::vector<float> read(samples.Data(), samples.Data() + 6);
+        EXPECT_EQ(read, (std::vector<float>{0.25f, 0, 0, 0, -0.5f, 0}));
+    }
 }
 
 TEST(AudioClip, ClipsFromMemory) {

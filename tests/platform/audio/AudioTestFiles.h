@@ -10,11 +10,12 @@
 #include <numbers>
 #include <string>
 #include <vector>
+#include "support/TestScratch.h"
 
 namespace sb::test {
 
 inline std::filesystem::path ScratchPath(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(SKYBEAT_TEST_TMP) / "audio";
+    std::filesystem::path dir = ScratchRoot() / "audio";
     std::filesystem::create_directories(dir);
     return dir / name;
 }

@@ -153,5 +153,36 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(j, (Journal{"late.Start", "late.Update", "late.LateUpdate"}));
 }
 
+// Objects and components destroyed together, in every relation to each other (a child queued with its
+// parent, a component queued with its object, one destroyed before its first Start), leave the others
+// updating in creation order, frame after frame.
+TEST(Lifecycle, MixedDestructionKeepsTheOthersInCreationOrder) {
+    Journal j;  // outlives the world: its teardown still reports OnDisable/OnDestroy
+    World world;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& go =
+            world.CreateObject("o" + std::to_string(i), i == 3 ? &objects[2]->GetTransform() : nullptr);
+        go.Add<Recorder>(j, std::to_string(i));
+        objects.push_back(&go);
+    }
+    Recorder& fresh = objects[5]->Add<Recorder>(j, "5b");  // destroyed before its first Start
+    world.Destroy(*objects[3]);
+    world.Destroy(*objects[2]);  // the parent of 3
+    world.Destroy(*objects[0]->Find<Recorder>());
+    world.Destroy(*objects[0]);
+    world.Destroy(fresh);
+    world.StepFrames(1);
+    EXPECT_EQ(world.ObjectCount(), 3u);
+    EXPECT_EQ(world.Counters().liveComponents, 3);
+    GameObject& late = world.CreateObject("o6");
+    late.Add<Recorder>(j, "6");
+    world.StepFrames(1);
+    j.clear();
+    world.StepFrames(1);
+    EXPECT_EQ(j, (Journal{"1.Update", "4.Update", "5.Update", "6.Update", "1.LateUpdate", "4.LateUpdate",
+                          "5.LateUpdate", "6.LateUpdate"}));
+}
+
 }  // namespace
 }  // namespace sb

@@ -86,11 +86,16 @@ TEST(PreferencesCrashSafety, KilledWhileSavingLeavesTheOldOrTheNewStateWhole) {
     std::mt19937 random(20240305);
     std::uniform_int_distribution<int> delayMicros(0, 5000);
     constexpr int kKills = 300;
+    // On a loaded machine (or under a sanitizer) the writer saves less between kills: the run goes on
+    // past kKills, up to four times as many, until it has seen enough saves and a kill inside one.
+    constexpr int kMaxKills = 4 * kKills;
+    int kills = 0;
 
     std::int32_t lastSeen = 0;
     int killsMidSave = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int kill = 0; kill < kMaxKills && !(kill >= kKills && lastSeen > kKills / 10 && killsMidSave > 0);
+         ++kill, ++kills) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) RunWriter(dir.Path());
@@ -121,7 +126,7 @@ TEST(PreferencesCrashSafety, KilledWhileSavingLeavesTheOldOrTheNewStateWhole) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     RecordProperty("saves", lastSeen);
     RecordProperty("kills_mid_save", killsMidSave);
-    std::printf("%d kills in %.2f s, %d saved states, %d kills left an unfinished temporary file\n", kKills,
+    std::printf("%d kills in %.2f s, %d saved states, %d kills left an unfinished temporary file\n", kills,
                 seconds, lastSeen, killsMidSave);
     EXPECT_GT(lastSeen, kKills / 10) << "the writer hardly ever got to save; the test proves little";
     EXPECT_GT(killsMidSave, 0) << "no kill landed inside a save; the test proves little";

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/PreferencesFile.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/prefs/PrefsTestFolder.h"
 
@@ -31,6 +32,17 @@ const std::string kBackup = "prefs.json.damaged-20240305-141516";
 
 PreferencesStore MakeStore(const PrefsTestFolder& dir) {
     return PreferencesStore(dir.Path(), FixedTime);
+}
+
+// A hostile file nested or repeated far beyond what preferences hold.
+std::string DeeplyNested(size_t depth) {
+    return "{\"A\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+std::string ManyKeys(size_t count) {
+    std::string text = "{";
+    for (size_t i = 0; i < count; ++i)
+        text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    return text + "}";
 }
 
 TEST(PreferencesDamage, DamagedFileIsKeptAsideReportedOnceAndNeverOverwritten) {
@@ -61,6 +73,13 @@ TEST(PreferencesDamage, DamagedFileIsKeptAsideReportedOnceAndNeverOverwritten) {
         {"one below the 32-bit range", "{\"COINS\": -2147483649}", "outside the 32-bit range"},
         {"beyond 64 bits", "{\"COINS\": 18446744073709551616}", "not a 32-bit integer"},
         {"good keys then one bad", "{\"A\": 1, \"B\": \"x\", \"C\": false}", "key \"C\" holds a boolean"},
+        {"a NUL byte and garbage after the object", std::string("{\"A\":1}\0garbage", 15),
+         "not valid JSON (a NUL byte at byte 8)"},
+        {"a key twice", "{\"A\": 1, \"B\": 2, \"A\": 3}", "key \"A\" appears more than once"},
+        {"a key twice with other types", "{\"A\": \"x\", \"A\": 3}", "key \"A\" appears more than once"},
+        {"nested a hundred thousand deep", DeeplyNested(100000), "values nested deeper than 8 levels"},
+        {"more keys than preferences hold", ManyKeys(PreferencesFile::kMaxValues + 1),
+         "more than 100000 values"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

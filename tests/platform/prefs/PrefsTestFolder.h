@@ -1,4 +1,4 @@
-// A fresh, empty scratch folder per test under the build tree's test area, removed afterwards, plus
+// A fresh, empty scratch folder per test under this process's scratch folder, removed afterwards, plus
 // small helpers to read and write raw file bytes.
 #pragma once
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/TestScratch.h"
 
 namespace sb::testing {
 
@@ -16,8 +17,8 @@ class PrefsTestFolder {
 public:
     PrefsTestFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::path(SKYBEAT_TEST_TMP) / "prefs" /
-                (std::string(info->test_suite_name()) + "." + info->name());
+        path_ =
+            sb::test::ScratchRoot() / "prefs" / (std::string(info->test_suite_name()) + "." + info->name());
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

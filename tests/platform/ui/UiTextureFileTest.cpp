@@ -13,11 +13,12 @@
 #pragma GCC diagnostic pop
 
 #include "platform/ui/UiTextureFile.h"
+#include "support/TestScratch.h"
 
 namespace sb {
 namespace {
 
-const std::filesystem::path kDir = std::filesystem::path(SKYBEAT_TEST_TMP) / "ui-textures";
+const std::filesystem::path kDir = sb::test::ScratchRoot() / "ui-textures";
 
 TEST(UiTextureFile, PngLoadsBottomRowFirst) {
     std::filesystem::create_directories(kDir);

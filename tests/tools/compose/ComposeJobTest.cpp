@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "compose/synth/ComposeJob.h"
+#include "support/TestScratch.h"
 
 namespace sb::compose {
 namespace {
@@ -27,7 +28,7 @@ std::string TrackJson(const std::string& name) {
 class ComposeJob : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(SKYBEAT_TEST_TMP) / "compose-job" /
+        root_ = sb::test::ScratchRoot() / "compose-job" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         paths_ = ComposePaths::UnderRoot(root_);

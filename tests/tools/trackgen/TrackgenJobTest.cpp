@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "BeatSheetFixture.h"
+#include "support/TestScratch.h"
 #include "trackgen/gen/TrackgenJob.h"
 
 namespace sb::trackgen {
@@ -34,7 +35,7 @@ json TrackDescription() {
 class TrackgenRepo : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(SKYBEAT_TEST_TMP) / "trackgen" /
+        root_ = sb::test::ScratchRoot() / "trackgen" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         WriteText(root_ / "assets/Music/Fixture.beats.json",
