@@ -4,49 +4,29 @@
 
 #include "content/GameContentService.h"
 #include "content/effects/SupportServices.h"
+#include "economy/CoinsManager.h"
 #include "economy/SkinCollection.h"
 #include "economy/SkinManager.h"
-#include "gameplay/GameManager.h"
 #include "game/SingletonManager.h"
+#include "gameplay/GameManager.h"
 #include "platform/assets/AssetDatabase.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "ui/framework/UiScreenManager.h"
 
 namespace sb {
-namespace {
-
-// The skins of the shipped collection in collection order; a skin that does not load is reported and
-// left out, a collection that does not load leaves the manager without skins.
-std::vector<SkinSettingsPtr> LoadSkins(AssetDatabase& assets) {
-    std::vector<SkinSettingsPtr> skins;
-    auto collection = assets.Load<SkinCollection>(AssetRef(std::string(kSkinCollectionAsset)));
-    if (!collection) {
-        Log::Error(collection.Error().Message());
-        return skins;
-    }
-    skins.reserve(collection.Value()->SkinSettings.size());
-    for (const AssetRef& ref : collection.Value()->SkinSettings) {
-        auto skin = assets.Load<SkinSettings>(ref);
-        if (skin)
-            skins.push_back(skin.Value());
-        else
-            Log::Error(skin.Error().Message());
-    }
-    return skins;
-}
-
-}  // namespace
 
 std::vector<TemplatePtr> MakeLevelManagerTemplates(const GameContentService& content) {
     std::weak_ptr<AssetDatabase> assets = content.Assets();
     return {
         MakeTemplate("GameManager", [](GameObject& root) { root.Add<GameManager>(); }),
+        MakeTemplate("CoinsManager", [](GameObject& root) { root.Add<CoinsManager>(); }),
         MakeTemplate("SkinManager",
                      [assets](GameObject& root) {
                          SkinManager& skins = root.Add<SkinManager>();
-                         if (auto db = assets.lock()) skins.SetSkins(LoadSkins(*db));
+                         if (auto db = assets.lock())
+                             skins.SetSkins(
+                                 LoadSkinCollection(*db, AssetRef(std::string(kSkinCollectionAsset))));
                      }),
     };
 }

@@ -1,8 +1,8 @@
 // The level scene (build index 1): the main camera, the screen manager with the UI camera it keeps
 // across scene loads (a second manager, built by a later load, removes itself), the effect and sound
 // services, and the managers, created as scene singletons from templates by a SingletonManager: the
-// game manager and the skin manager over the shipped skin collection. The run's track, ball and
-// builder objects join this scene as they are built.
+// game manager, the coin wallet and the skin manager over the shipped skin collection. The run's track, ball
+// and builder objects join this scene as they are built.
 #pragma once
 #include <string_view>
 

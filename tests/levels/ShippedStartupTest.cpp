@@ -43,7 +43,7 @@ TEST(ShippedStartup, FreshInstallReachesTheLevelSceneOnTheFirstTrack) {
         EXPECT_TRUE(levels->CurrentLevelDataset()->PersistentAudio());
         EXPECT_NE(GameManager::Instance(), nullptr);
         ASSERT_NE(SkinManager::Instance(), nullptr);
-        EXPECT_FALSE(SkinManager::Instance()->Skins().empty());
+        EXPECT_FALSE(SkinManager::Instance()->AllSkinSettings().empty());
 
         const std::string line = GameSummaryLine(world);
         EXPECT_NE(line.find("track: " + levels->CurrentLevelDataset()->SongName), std::string::npos) << line;
