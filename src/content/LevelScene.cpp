@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "content/GameContentService.h"
+#include "content/LevelTrack.h"
 #include "content/effects/SupportServices.h"
 #include "economy/CoinsManager.h"
 #include "economy/SkinCollection.h"
 #include "economy/SkinManager.h"
 #include "game/SingletonManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/ScoreManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -21,6 +23,7 @@ std::vector<TemplatePtr> MakeLevelManagerTemplates(const GameContentService& con
     return {
         MakeTemplate("GameManager", [](GameObject& root) { root.Add<GameManager>(); }),
         MakeTemplate("CoinsManager", [](GameObject& root) { root.Add<CoinsManager>(); }),
+        MakeTemplate("ScoreManager", [](GameObject& root) { root.Add<ScoreManager>(); }),
         MakeTemplate("SkinManager",
                      [assets](GameObject& root) {
                          SkinManager& skins = root.Add<SkinManager>();
@@ -51,6 +54,8 @@ void BuildLevelScene(World& world, const GameContentService& content,
 
     GameObject& managersObject = world.CreateObject("Managers");
     managersObject.Add<SingletonManager>().singletonPrefabs = managers;
+
+    BuildLevelTrack(world, content, camera);
 }
 
 }  // namespace sb

@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "economy/CoinsManager.h"
+#include "gameplay/Coin.h"
 #include "gameplay/FinishCollider.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ScoreBall.h"
@@ -15,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PreferencesService.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace sb::testing {
@@ -160,6 +163,23 @@ TEST_F(Scoring, TheFinishCountsOnceAndTheFallTriggerReportsAFall) {
 
     world_.CreateObject("Below").Add<TriggerLose>().OnTriggerEnter(Contact{});
     EXPECT_EQ(falls, 1);
+}
+
+TEST_F(Scoring, ACoinPaysSixIntoTheRunsPickUpsOnceAndHides) {
+    PreferencesService::Install(world_, std::filesystem::path(SKYBEAT_TEST_TMP) / "coin");
+    CoinsManager& wallet = world_.CreateObject("Coins").Add<CoinsManager>();
+    world_.StepFrames(1);
+    const int32_t before = wallet.CoinsAmount();
+    GameObject& coin = world_.CreateObject("Coin");
+    coin.Add<MeshRenderer>();
+    coin.Add<BoxCollider>(Vector3::One()).SetTrigger(true);
+    auto& component = coin.Add<Coin>();
+    component.OnTriggerEnter(Contact{});
+    component.OnTriggerEnter(Contact{});
+    EXPECT_EQ(wallet.CoinsAmount(), before + 6);
+    EXPECT_FALSE(coin.Find<MeshRenderer>()->Enabled());
+    EXPECT_FALSE(coin.Find<BoxCollider>()->Enabled());
+    EXPECT_FALSE(coin.IsDestroyPending()) << "the coin stays, hidden";
 }
 
 }  // namespace

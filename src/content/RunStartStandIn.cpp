@@ -1,0 +1,39 @@
+#include "content/RunStartStandIn.h"
+
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelConfig.h"
+#include "gameplay/LevelMovement.h"
+#include "gameplay/Platform.h"
+
+namespace sb {
+
+void RunStartStandIn::Start() {
+    if (GameManager* game = GameManager::Instance()) {
+        game->OnLevelStart.Add(*this, &RunStartStandIn::OnLevelStart);
+        Invoke(
+            [] {
+                if (GameManager* g = GameManager::Instance()) g->LevelStart();
+            },
+            kStartDelay);
+    }
+}
+
+void RunStartStandIn::OnLevelStart() {
+    LevelConfig* level = LevelConfig::Instance();
+    if (!level) return;
+    level->PlayAudio();
+    if (auto* movement = level->Owner().Find<LevelMovement>()) movement->StartMovement();
+    next_ = level->GetFirstPlatform();
+    running_ = true;
+}
+
+void RunStartStandIn::Update() {
+    if (!running_) return;
+    Platform* next = next_.Get();
+    if (!next || next->GetTransform().Position().z > 0) return;
+    if (next->IsPuffed)
+        if (LevelConfig* level = LevelConfig::Instance()) level->ChangeColorStyle(true);
+    next_ = next->NextPlatform();
+}
+
+}  // namespace sb
