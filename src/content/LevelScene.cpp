@@ -48,6 +48,9 @@ void BuildLevelScene(World& world, const GameContentService& content,
     Camera& uiCamera = uiCameraObject.Add<Camera>();
     uiCamera.SetRole(CameraRole::Overlay);
     uiCamera.SetClearMode(CameraClear::DepthOnly);
+    // The UI camera draws the screens only: with the scene's meshes in its mask it would draw the
+    // track a second time, from where it stands.
+    uiCamera.SetCullingMask(0);
     screens.SetUiCamera(&uiCamera);
 
     AddSupportServices(world, *content.Assets(), content.Effects());

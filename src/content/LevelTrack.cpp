@@ -55,11 +55,11 @@ ParticleSettings HorizonSettings() {
     s.speedMax = 0.25f;
     s.sizeMin = 4;
     s.sizeMax = 9;
-    s.startColor = Color(1, 1, 1, 0.22f);
+    s.startColor = Color(1, 1, 1, 0.16f);
     s.endColor = Color(1, 1, 1, 0);
     s.endSizeFactor = 1.4f;
     s.shape = ParticleShape::Sphere;
-    s.shapeRadius = 9;
+    s.shapeRadius = 14;
     return s;
 }
 
@@ -94,17 +94,17 @@ void BuildLevelTrack(World& world, const GameContentService& content, Camera& ca
 
     // The camera sits behind and above the ball, looks down the lane and eases after its x.
     Transform& cam = camera.GetTransform();
-    cam.SetPosition({0, 3.6f, -6.5f});
-    cam.SetEulerAngles({18, 0, 0});
+    cam.SetPosition({0, 3.2f, -6.2f});
+    cam.SetEulerAngles({15, 0, 0});
     camera.SetFieldOfView(58);
-    camera.SetClipPlanes(0.1f, 46);
+    camera.SetClipPlanes(0.1f, 60);
     camera.Owner().Add<CameraFollowerX>()._lerpRate = 4;
 
     const TrackTemplates& templates = content.TrackObjects();
     AssetDatabase& assets = *content.Assets();
 
     GameObject& horizon = world.CreateObject("Horizon");
-    horizon.GetTransform().SetPosition({0, -1.5f, 34});
+    horizon.GetTransform().SetPosition({0, -2.0f, 46});
     ParticleSystem& horizonPS = horizon.Add<ParticleSystem>(HorizonSettings());
     GameObject& motes = world.CreateObject("Motes");
     motes.GetTransform().SetPosition({0, 1.4f, 12});

@@ -11,7 +11,7 @@ class GameContentService;
 class World;
 
 // The track's spawn distance in the shipped scene (platforms appear this far ahead of the ball).
-inline constexpr float kShippedSpawnDistance = 24.0f;
+inline constexpr float kShippedSpawnDistance = 36.0f;
 
 void BuildLevelTrack(World& world, const GameContentService& content, Camera& camera);
 

@@ -4,6 +4,8 @@
 #include "gameplay/LevelConfig.h"
 #include "gameplay/LevelMovement.h"
 #include "gameplay/Platform.h"
+#include "gameplay/ScoreBall.h"
+#include "platform/core/Contact.h"
 
 namespace sb {
 
@@ -27,8 +29,19 @@ void RunStartStandIn::OnLevelStart() {
     running_ = true;
 }
 
+void RunStartStandIn::PickUpScoreBalls() {
+    LevelConfig* level = LevelConfig::Instance();
+    if (!level) return;
+    for (Transform* child : level->GetTransform().Children()) {
+        if (child->Position().z > 0) continue;
+        if (auto* ball = child->Owner().Find<ScoreBall>(); ball && !child->Owner().IsDestroyPending())
+            ball->OnTriggerEnter(Contact{});
+    }
+}
+
 void RunStartStandIn::Update() {
     if (!running_) return;
+    PickUpScoreBalls();
     Platform* next = next_.Get();
     if (!next || next->GetTransform().Position().z > 0) return;
     if (next->IsPuffed)

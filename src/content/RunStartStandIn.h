@@ -2,7 +2,8 @@
 // ball starts the music and the scroll at the start of the run, so this stand-in starts the run
 // (GameManager::LevelStart) 1 s after the level scene is up and, on the run's start event, starts the
 // music and the scroll as the ball will; while the run goes on it switches the colour style as each
-// footprint-marked platform reaches the ball, as the ball's landings will. Remove it with the ball.
+// footprint-marked platform reaches the ball, as the ball's landings will, and picks up each score
+// ball as it reaches the ball, as the ball's collider will. Remove it with the ball.
 #pragma once
 #include <string_view>
 
@@ -25,6 +26,8 @@ protected:
 
 private:
     void OnLevelStart();
+
+    void PickUpScoreBalls();
 
     bool running_ = false;
     Ref<Platform> next_;  // the platform the ball would reach next

@@ -139,39 +139,38 @@ TrackTemplates MakeTrackTemplates(TrackResources& resources) {
     const MeshPtr haloQuad = MakeQuad({0.6f, 0.6f});
     t.scoreBall = MakeTemplate("ScoreBall", [=](GameObject& root) {
         AddMesh(root, ball, ballLook);
-        AddMesh(Child(root, "Halo"), haloQuad, halo);
         root.Add<SphereCollider>(0.35f).SetTrigger(true);
         root.Add<ScoreBall>();
     });
 
-    // Decor: a spinning crystal, an orb and a leaning shard; the pool scales each root uniformly.
+    // Decor: a spinning crystal, a leaning shard and a pair of crystals; the pool scales each root
+    // uniformly.
     t.decorMaterial = Lit("Decor", Color::White());
     t.decorMaterial->SetMainTexture(resources.Texture(AssetRef("Textures/ColorStrips")));
     t.decorMaterial->SetMainTextureScale({TrackResources::kColorStripSample, 1});
     const MaterialPtr decorLook = t.decorMaterial;
     const MeshPtr octahedron = MakeSphere({.radius = 1.0f, .segments = 4, .rings = 2});  // a double pyramid
     t.decor.push_back(MakeTemplate("Crystal", [=](GameObject& root) {
-        root.GetTransform().SetLocalScale(Vector3::One() * 0.45f);
+        root.GetTransform().SetLocalScale(Vector3::One() * 0.4f);
         GameObject& gem = Child(root, "Gem");
-        gem.GetTransform().SetLocalEulerAngles({45, 0, 45});
-        AddMesh(gem, box, decorLook);
+        gem.GetTransform().SetLocalScale({0.45f, 1.1f, 0.45f});
+        AddMesh(gem, octahedron, decorLook);
         gem.Add<RotateOnEnable>();
     }));
-    t.decor.push_back(MakeTemplate("Spire", [=](GameObject& root) {
-        root.GetTransform().SetLocalScale(Vector3::One() * 0.5f);
-        GameObject& spire = Child(root, "Spire");
-        spire.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
-        spire.GetTransform().SetLocalEulerAngles({0, 45, 0});
-        AddMesh(spire, octahedron, decorLook);
-        spire.Add<RotateOnEnable>();
-    }));
     t.decor.push_back(MakeTemplate("Shard", [=](GameObject& root) {
-        root.GetTransform().SetLocalScale(Vector3::One() * 0.5f);
+        root.GetTransform().SetLocalScale(Vector3::One() * 0.4f);
         GameObject& shard = Child(root, "Shard");
-        shard.GetTransform().SetLocalScale({0.35f, 1.6f, 0.35f});
-        shard.GetTransform().SetLocalEulerAngles({0, 30, 18});
+        shard.GetTransform().SetLocalScale({0.3f, 1.7f, 0.3f});
+        shard.GetTransform().SetLocalEulerAngles({0, 30, 14});
         AddMesh(shard, box, decorLook);
-        shard.Add<RotateOnEnable>();
+    }));
+    t.decor.push_back(MakeTemplate("Twin", [=](GameObject& root) {
+        root.GetTransform().SetLocalScale(Vector3::One() * 0.4f);
+        for (float x : {-0.35f, 0.35f}) {
+            GameObject& gem = Child(root, "Gem", {x, x * 0.8f, 0});
+            gem.GetTransform().SetLocalScale({0.3f, 0.8f, 0.3f});
+            AddMesh(gem, octahedron, decorLook);
+        }
     }));
     return t;
 }

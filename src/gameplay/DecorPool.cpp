@@ -14,7 +14,9 @@ void DecorPool::Start() {
     const LevelMovement* movement = _levelMovement.Get();
     _interval = _zOffset * (movement ? movement->Speed : 0.0f);
     Init();
-    InvokeRepeating(&DecorPool::CheckPool, kFirstCheck, kCheckInterval);
+    // A capture of one pointer: the repeated call is copied each time it runs, and this copy stays
+    // within std::function's own storage.
+    InvokeRepeating([this] { CheckPool(); }, kFirstCheck, kCheckInterval);
 }
 
 Vector3 DecorPool::RandomPosition(float x, float z) {
