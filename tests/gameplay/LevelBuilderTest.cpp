@@ -230,5 +230,36 @@ TEST_F(LevelBuilder, KeepsTheMusicInStepWithTheDistance) {
     }
 }
 
+TEST_F(LevelBuilder, PausesTheMusicOnAFallAndOnAPauseOnly) {
+    AudioService::Install(world(), nullptr);
+    const auto wav = std::filesystem::path(SKYBEAT_TEST_TMP) / "track-pause.wav";
+    WriteSilentWav(wav, 4);
+    struct Case {
+        const char* what;
+        std::function<void(GameManager&)> event;
+        bool playing;
+    };
+    const Case cases[] = {
+        {"a fall", [](GameManager& g) { g.OnFall.Raise(); }, false},
+        {"a pause", [](GameManager& g) { g.OnPause.Raise(true); }, false},
+        {"a resume leaves the restart to the ball", [](GameManager& g) { g.OnPause.Raise(false); }, true},
+        {"a wing rescue", [](GameManager& g) { g.OnSaveOnWings.Raise(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewWorld();
+        AudioService::Install(world(), nullptr);
+        LevelConfig& level = Build(EveryFourUnits(2));
+        music_->SetClip(AudioClip::Open(wav));
+        world().StepFrames(1);
+        level.PlayAudio();
+        world().StepFrames(2);
+        ASSERT_TRUE(music_->IsPlaying());
+        c.event(*GameManager::Instance());
+        world().StepFrames(1);
+        EXPECT_EQ(music_->IsPlaying(), c.playing);
+    }
+}
+
 }  // namespace
 }  // namespace sb::testing
