@@ -5,6 +5,7 @@
 
 #include "gameplay/CameraFollowerX.h"
 #include "gameplay/DecorPool.h"
+#include "gameplay/FingerTutor.h"
 #include "gameplay/Follow.h"
 #include "gameplay/LevelMovement.h"
 #include "gameplay/RotateOnEnable.h"
@@ -13,6 +14,8 @@
 #include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
 
 namespace sb::testing {
 namespace {
@@ -161,6 +164,23 @@ TEST_F(StyleAndScenery, RotateOnEnableTurnsBackwardsAboutZEveryTenSeconds) {
     const Vector3 e = spinner.GetTransform().LocalEulerAngles();
     EXPECT_NEAR(e.z, 270.0f, 1.0f);  // -90 degrees
     EXPECT_NEAR(e.x, 0.0f, 1e-3f);
+}
+
+TEST_F(StyleAndScenery, TheFingerHintFadesInAndSwingsBackAndForth) {
+    GameObject& finger = world_.CreateObject("Finger");
+    UiRect& rect = finger.Add<UiRect>();
+    Image& image = finger.Add<Image>();
+    image.SetAlpha(0.8f);
+    finger.Add<FingerTutor>();
+    world_.StepFrames(1);
+    EXPECT_NEAR(image.Alpha(), 0.0f, 1e-4f) << "from fully transparent";
+    world_.StepSeconds(0.5);
+    EXPECT_NEAR(image.Alpha(), 0.4f, 0.02f) << "linear";
+    world_.StepSeconds(0.7);  // 1.2 s: at the swing's end
+    EXPECT_FLOAT_EQ(image.Alpha(), 0.8f);
+    EXPECT_NEAR(rect.AnchoredPosition().x, 300.0f, 2.0f);
+    world_.StepSeconds(1.2);
+    EXPECT_NEAR(rect.AnchoredPosition().x, 0.0f, 2.0f) << "and back";
 }
 
 }  // namespace
