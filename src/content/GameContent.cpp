@@ -1,10 +1,12 @@
 #include "content/GameContent.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "content/GameContentService.h"
 #include "content/LevelScene.h"
 #include "content/LoaderScene.h"
+#include "gameplay/LevelConfig.h"
 #include "levels/LevelsSystem.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/World.h"
@@ -50,6 +52,20 @@ std::string GameSummaryLine(World& world) {
     else
         line += "first closed track, " + std::to_string(levels->LevelIndex()) + " opened";
     line += world.ActiveSceneIndex() == LevelsSystem::kLevelSceneIndex ? ", level scene" : ", loader scene";
+    if (const LevelConfig* level = LevelConfig::Instance(); level && world.ActiveSceneIndex() == 1) {
+        const LevelConfig::Counters& c = level->Stats();
+        const double travelled = -static_cast<double>(level->GetTransform().Position().z);
+        char text[200];
+        std::snprintf(
+            text, sizeof text,
+            "\ntrack: scrolled %.1f units; platforms shown %lld, pooled %lld, reused %lld, created %lld, "
+            "barriers destroyed %lld, live %zu; score balls %zu%s",
+            travelled, static_cast<long long>(c.shown), static_cast<long long>(c.pooled),
+            static_cast<long long>(c.reused), static_cast<long long>(c.created),
+            static_cast<long long>(c.destroyed), level->LivePlatformCount(), level->ScoreBallsCreated(),
+            level->IsFinish() ? "; finish built" : "");
+        line += text;
+    }
     return line;
 }
 

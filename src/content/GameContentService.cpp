@@ -1,13 +1,21 @@
 #include "content/GameContentService.h"
 
+#include "content/TrackResources.h"
+#include "content/TrackTemplates.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Log.h"
 
 namespace sb {
 
-GameContentService::GameContentService(std::shared_ptr<AssetDatabase> assets) : assets_(std::move(assets)) {}
+GameContentService::GameContentService(std::shared_ptr<AssetDatabase> assets)
+    : assets_(std::move(assets)), track_(std::make_unique<TrackResources>(assets_)) {}
 
 GameContentService::~GameContentService() = default;
+
+const TrackTemplates& GameContentService::TrackObjects() const {
+    if (!trackObjects_) trackObjects_ = std::make_unique<TrackTemplates>(MakeTrackTemplates(*track_));
+    return *trackObjects_;
+}
 
 GameContentService& GameContentService::Install(World& world, std::shared_ptr<AssetDatabase> assets) {
     if (auto* existing = Of(world)) {

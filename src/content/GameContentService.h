@@ -1,7 +1,7 @@
 // The game's content for one world: the asset database every scene loads from (shared with the
-// components that keep loading from it) and the shipped effect templates, both kept for the
-// program's life. Installing it also installs the early-phase system that delivers the database's
-// asynchronous loads once per frame. Installed by RegisterGameScenes.
+// components that keep loading from it), the shipped effect templates and the track's generated
+// resources, all kept for the program's life. Installing it also installs the early-phase system that
+// delivers the database's asynchronous loads once per frame. Installed by RegisterGameScenes.
 #pragma once
 #include <memory>
 
@@ -11,6 +11,8 @@
 namespace sb {
 
 class AssetDatabase;
+class TrackResources;
+struct TrackTemplates;
 
 class GameContentService final : public EngineService {
 public:
@@ -23,10 +25,16 @@ public:
 
     const std::shared_ptr<AssetDatabase>& Assets() const { return assets_; }
     const EffectTemplateTable& Effects() const { return effects_; }
+    // The track's generated meshes, textures, materials and bound styles, shared by every level build.
+    TrackResources& Track() const { return *track_; }
+    // The track's object templates (platforms, decals, score ball, decor), made on first use.
+    const TrackTemplates& TrackObjects() const;
 
 private:
     std::shared_ptr<AssetDatabase> assets_;
     EffectTemplateTable effects_;
+    std::unique_ptr<TrackResources> track_;
+    mutable std::unique_ptr<TrackTemplates> trackObjects_;
 };
 
 }  // namespace sb

@@ -24,7 +24,7 @@ inline constexpr std::string_view kPlatformParts[] = {"Base", "Line", "Edge"};
 inline constexpr std::string_view kMeshPrefix = "Meshes/Platform/";
 
 inline constexpr std::string_view kTextures[] = {
-    "Textures/ColorStrips",  // four vertical colour bands: a texture offset of 0.25 moves one band
+    "Textures/ColorStrips",  // four colours 0.25 apart across, blending: an offset of 0.25 is one step
     "Textures/SoftDot",      // round particle with a soft edge
     "Textures/Streak",       // long thin glow, for horizon lines
     "Textures/Sparkle",      // four-pointed star

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "content/GameContentService.h"
+#include "content/LevelTrack.h"
 #include "content/effects/SupportServices.h"
 #include "economy/CoinsManager.h"
 #include "economy/SkinCollection.h"
 #include "economy/SkinManager.h"
 #include "game/SingletonManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/ScoreManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -22,6 +24,7 @@ std::vector<TemplatePtr> MakeLevelManagerTemplates(const GameContentService& con
     return {
         MakeTemplate("GameManager", [](GameObject& root) { root.Add<GameManager>(); }),
         MakeTemplate("CoinsManager", [](GameObject& root) { root.Add<CoinsManager>(); }),
+        MakeTemplate("ScoreManager", [](GameObject& root) { root.Add<ScoreManager>(); }),
         MakeTemplate("SkinManager",
                      [assets](GameObject& root) {
                          SkinManager& skins = root.Add<SkinManager>();
@@ -46,6 +49,9 @@ void BuildLevelScene(World& world, const GameContentService& content,
     Camera& uiCamera = uiCameraObject.Add<Camera>();
     uiCamera.SetRole(CameraRole::Overlay);
     uiCamera.SetClearMode(CameraClear::DepthOnly);
+    // The UI camera draws the screens only: with the scene's meshes in its mask it would draw the
+    // track a second time, from where it stands.
+    uiCamera.SetCullingMask(0);
     screens.SetUiCamera(&uiCamera);
 
     AddSupportServices(world, *content.Assets(), content.Effects());
@@ -55,6 +61,8 @@ void BuildLevelScene(World& world, const GameContentService& content,
 
     // Reports the run's level start and finish to the toolkit's analytics.
     world.CreateObject("SDKEvents").Add<SDKEvents>();
+
+    BuildLevelTrack(world, content, camera);
 }
 
 }  // namespace sb
