@@ -14,7 +14,9 @@
 #include "economy/SkinManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioService.h"
+#include "platform/assets/AssetDatabase.h"
 #include "services/SoundManager.h"
+#include "toolkit/SDKSettingsService.h"
 #include "toolkit/TarnToolKit.h"
 
 namespace sb::test {
@@ -32,6 +34,24 @@ inline SkinSettingsPtr MakeSkin(const std::string& name, PaymentMode mode, int32
     return std::make_shared<const SkinSettings>(r.Value());
 }
 
+// An assets folder holding only the toolkit settings, with adverts switched off: every rewarded advert
+// then reports closed and completed at once, before ShowRewardedAd returns.
+inline std::shared_ptr<AssetDatabase> AdvertsOffSettings(const std::filesystem::path& folder) {
+    const std::filesystem::path root = std::filesystem::path(folder).concat("-assets");
+    std::filesystem::create_directories(root / "Resources/TarnGames");
+    std::ofstream(root / "Resources/TarnGames/SdkKeySettings.json")
+        << R"({"_textKeys": null, "_adsSettings": {"automaticInterOnComleteLevel": false,
+              "isEnabled": false, "useMinLevels": true, "minLevelToShowAd": 2,
+              "minPlaytimeToShowAd": 120, "interstitialCD_aInter": 30, "interstitialCD_aRewarded": 30,
+              "AgeRestrictedUser": false, "DoNotSell": true, "MediatorDebbuging": false},
+              "_userConcentSettings": {"_userConsentUIPrefab": null, "_privacyPolicyLink": ""},
+              "_subscriptionSettings": {"isEnabled": true, "showSubscriptionEvery": 5},
+              "_rateUsSettings": {"IsRateUsEnabled": true, "shouldShowRateUsEveryNLevels": 6}})";
+    AssetDatabase::Options options;
+    options.mode = AssetWorker::Mode::Inline;
+    return std::make_shared<AssetDatabase>(root, options);
+}
+
 struct SkinScene : ::testing::Test, EconomyTestWorld {
     // Builds the scene over `skins` on the store as the last launch left it, after `prepare` has written
     // to it (and saved, as a previous launch would have). Its first frame has not run yet.
@@ -43,6 +63,9 @@ struct SkinScene : ::testing::Test, EconomyTestWorld {
             Prefs().Save();
         }
         AudioService::Install(*world);
+        SDKSettingsService::Install(*world, AdvertsOffSettings(folder), folder, [](std::string_view) {
+            return std::optional<std::string>();
+        });
         TarnToolKit::Instance(*world).Initilize({});
         auto sounds = std::make_shared<SoundSettings>();
         sounds->soundDatas.push_back({AssetRef("Sounds/Buy.wav"), 1, 1, ""});

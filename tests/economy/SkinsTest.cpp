@@ -110,7 +110,7 @@ TEST_F(Skins, StoredCountersOpenOrRestoreSkins) {
         EXPECT_EQ(skin->RWCounter(), c.counter);
         EXPECT_EQ(skin->IsOpen(*world), c.open);
         EXPECT_EQ(Stored("SKIN_Lantern"), c.storedAfter);
-        EXPECT_EQ(log.Count(LogLevel::Warning) > 0, c.logged);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "SkinSettings Lantern"), c.logged);
     }
 }
 
