@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
+#include "services/AudioOffsetSetting.h"
 #ifdef SKYBEAT_HAS_DESKTOP
 #include "backends/desktop/DesktopLoop.h"
 #include "backends/desktop/SdlAudioDevice.h"
@@ -49,6 +50,7 @@ void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loadi
     content.dataDirectory = options.dataDir;
     content.loading = loading;
     RegisterGameScenes(world, content);
+    AudioOffsetSetting::Apply(world, options.audioOffsetMs);  // the preferences are open now
 }
 
 // A clean exit saves the player's progress (nothing saves it behind the game's back).
