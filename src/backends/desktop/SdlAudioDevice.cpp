@@ -12,6 +12,8 @@ namespace sb {
 namespace {
 
 constexpr int kFrameBytes = 2 * static_cast<int>(sizeof(float));
+// A stream may start with the cursor this far ahead of the listener (a mixer advance rounds to samples).
+constexpr double kStartSlack = 0.001;
 
 }  // namespace
 
@@ -87,7 +89,7 @@ void SdlAudioDevice::LoseStream(const std::string& why) {
     device_ = 0;
     {
         std::lock_guard lock(timelineMutex_);
-        timeline_.Lost(mixer_->CursorFrames(), Now());
+        timeline_.Lost(Now());
     }
     outputAdded_ = false;
     retryIn_ = retrySeconds_;
@@ -112,17 +114,16 @@ void SdlAudioDevice::Pump(double seconds) {
     if (!mixer_) return;
     if (device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) LoseStream("stopped");
     if (device_ == 0) {
-        double advance = 0, owed = 0;
+        double advance = 0;
         {
             std::lock_guard lock(timelineMutex_);
-            advance = timeline_.FrameAdvance(seconds);
-            owed = timeline_.OwedSeconds();
+            advance = timeline_.CatchUpSeconds(mixer_->CursorFrames(), Now());
         }
         if (advance > 0) mixer_->Advance(advance);
         retryIn_ -= seconds > 0 ? seconds : 0;
-        // A new stream starts where the frames are; until what was rendered ahead has been caught up
-        // with, starting one would put the music ahead of the run.
-        if ((outputAdded_ || retryIn_ <= 0) && owed <= 0) {
+        // A new stream starts where the cursor is; while the cursor is still ahead of the listener
+        // (what had been rendered and never heard), starting one would put the music ahead of the run.
+        if ((outputAdded_ || retryIn_ <= 0) && CursorLeadSeconds(mixer_->CursorFrames(), 0) <= kStartSlack) {
             outputAdded_ = false;
             retryIn_ = retrySeconds_;
             if (OpenStream()) Log::Info("audio: a sound device is back; the music goes on where the run is");
@@ -136,7 +137,8 @@ double SdlAudioDevice::CursorLeadSeconds(int64_t cursorFrames, double frameSecon
     if (device_ != 0)
         queued = static_cast<double>(SDL_GetQueuedAudioSize(device_)) / kFrameBytes / sampleRate_;
     std::lock_guard lock(timelineMutex_);
-    return timeline_.LeadSeconds(cursorFrames, Now(), frameSeconds) + queued;
+    (void)frameSeconds;  // the stream and the listener both keep the device's clock, not the frames'
+    return timeline_.LeadSeconds(cursorFrames, Now()) + queued;
 }
 
 double SdlAudioDevice::BlockSeconds() const {

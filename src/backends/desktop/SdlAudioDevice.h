@@ -8,10 +8,10 @@
 //
 // Losing the device: when SDL reports the stream's device removed or stopped (headphones unplugged, a
 // USB card pulled), or no device can be opened at start, the game keeps running on the frame clock: the
-// mixer moves with the frames (after the frames catch up with what had been rendered ahead), one line
-// says so, and the default device is opened again when one is added (or every `retrySeconds` of
-// frames), with the music going on from where the run is. Without any SDL sound system Open logs one
-// line and returns false, and the audio service falls back to a silent device.
+// mixer moves on with the real time the listener would have heard (after what had been rendered ahead
+// is played out), one line says so, and the default device is opened again when one is added (or every
+// `retrySeconds` of frames), with the music going on from where the run is. Without any SDL sound system Open
+// logs one line and returns false, and the audio service falls back to a silent device.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -37,7 +37,7 @@ public:
     void Close() override;
     bool IsOpen() const override { return mixer_ != nullptr; }
     // Collects finished voices (the mixing itself happens on the audio thread); without a stream,
-    // moves the mixer with the frame and tries to get a device back.
+    // moves the mixer on with the time and tries to get a device back.
     void Pump(double seconds) override;
 
     double CursorLeadSeconds(int64_t cursorFrames, double frameSeconds) const override;

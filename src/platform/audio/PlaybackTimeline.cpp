@@ -15,7 +15,6 @@ void PlaybackTimeline::Started(int64_t cursorFrames, double now) {
     startCursor_ = cursorFrames;
     pullCursor_ = cursorFrames;
     pullTime_ = now;
-    owedSeconds_ = 0;
 }
 
 void PlaybackTimeline::Pulled(int64_t cursorFrames, double now) {
@@ -23,31 +22,29 @@ void PlaybackTimeline::Pulled(int64_t cursorFrames, double now) {
     pullTime_ = now;
 }
 
-double PlaybackTimeline::HeardFrames(double now, bool capped) const {
-    double elapsed = std::max(0.0, now - pullTime_) * sampleRate_;
-    if (capped) elapsed = std::min(elapsed, static_cast<double>(blockFrames_));
+double PlaybackTimeline::HeardFrames(double now) const {
+    if (!streaming_) return lostFrames_ + std::max(0.0, now - lostTime_) * sampleRate_;
+    const double elapsed =
+        std::min(std::max(0.0, now - pullTime_) * sampleRate_, static_cast<double>(blockFrames_));
     // A young stream cannot hold more than it was given since it started.
     const int64_t buffered = std::min(bufferedFrames_, pullCursor_ - startCursor_);
     return static_cast<double>(pullCursor_ - buffered) + elapsed;
 }
 
-void PlaybackTimeline::Lost(int64_t cursorFrames, double now) {
+void PlaybackTimeline::Lost(double now) {
     if (!streaming_) return;
+    lostFrames_ = HeardFrames(now);
+    lostTime_ = now;
     streaming_ = false;
-    // Uncapped: while the stream stalled the run went on, and the mixer must catch up with it.
-    owedSeconds_ = (static_cast<double>(cursorFrames) - HeardFrames(now, false)) / sampleRate_;
 }
 
-double PlaybackTimeline::LeadSeconds(int64_t cursorFrames, double now, double frameSeconds) const {
-    if (!streaming_) return owedSeconds_ - frameSeconds;
-    return (static_cast<double>(cursorFrames) - HeardFrames(now, true)) / sampleRate_;
+double PlaybackTimeline::LeadSeconds(int64_t cursorFrames, double now) const {
+    return (static_cast<double>(cursorFrames) - HeardFrames(now)) / sampleRate_;
 }
 
-double PlaybackTimeline::FrameAdvance(double frameSeconds) {
-    if (streaming_ || !(frameSeconds >= 0)) return 0;
-    const double advance = std::max(0.0, frameSeconds - owedSeconds_);
-    owedSeconds_ = std::max(0.0, owedSeconds_ - frameSeconds);
-    return advance;
+double PlaybackTimeline::CatchUpSeconds(int64_t cursorFrames, double now) const {
+    if (streaming_) return 0;
+    return std::max(0.0, -LeadSeconds(cursorFrames, now));
 }
 
 }  // namespace sb

@@ -7,10 +7,10 @@
 // that the sound ran on). A stream that just started has nothing buffered and plays at once, so it
 // holds at most what it was given since.
 //
-// Lost: the stream stopped. From then on the mixer moves with the frames, but first the frames catch up
-// with what had been rendered and never heard (or the mixer catches up with frames that ran on while
-// the stream stalled), so the cursor keeps the listener's place and the music comes back where the
-// run is.
+// Lost: the stream stopped. The listener goes on from where it was, at the speed of the device's clock,
+// and the mixer is moved to keep up with it (what had been rendered ahead is played out first), so the
+// cursor keeps the listener's place and the music comes back where the run is. A new stream may start
+// once the cursor is no longer ahead of the listener.
 //
 // Times are seconds on the device's own clock. Not thread-safe: a device calls Pulled from its audio
 // thread and everything else from the main thread, under a lock of its own.
@@ -26,21 +26,20 @@ public:
     void Started(int64_t cursorFrames, double now);
     // The stream rendered a block; the mixer's cursor now reads `cursorFrames`.
     void Pulled(int64_t cursorFrames, double now);
-    // The stream is gone; the cursor reads `cursorFrames`.
-    void Lost(int64_t cursorFrames, double now);
+    // The stream is gone.
+    void Lost(double now);
     bool Streaming() const { return streaming_; }
 
-    // How far `cursorFrames`, read at `now` at the start of a frame of `frameSeconds`, runs ahead of
-    // what the listener hears (IAudioDevice::CursorLeadSeconds).
-    double LeadSeconds(int64_t cursorFrames, double now, double frameSeconds) const;
-    // Lost: the seconds to advance the mixer by for a frame of `frameSeconds`.
-    double FrameAdvance(double frameSeconds);
-    // Lost: what the cursor is still ahead of the frames (negative: behind, caught up at the next frame).
-    double OwedSeconds() const { return owedSeconds_; }
+    // How far `cursorFrames`, read at `now`, runs ahead of what the listener hears
+    // (IAudioDevice::CursorLeadSeconds).
+    double LeadSeconds(int64_t cursorFrames, double now) const;
+    // Lost: the seconds to advance the mixer from `cursorFrames` by to keep up with the listener at
+    // `now` (0 while the cursor is still ahead).
+    double CatchUpSeconds(int64_t cursorFrames, double now) const;
     double BlockSeconds() const { return static_cast<double>(blockFrames_) / sampleRate_; }
 
 private:
-    double HeardFrames(double now, bool capped) const;
+    double HeardFrames(double now) const;
 
     int sampleRate_;
     int blockFrames_;
@@ -49,7 +48,8 @@ private:
     int64_t startCursor_ = 0;  // the cursor when the stream started
     int64_t pullCursor_ = 0;   // the cursor after the latest block
     double pullTime_ = 0;      // when that block was rendered
-    double owedSeconds_ = 0;
+    double lostFrames_ = 0;    // lost: where the listener was when the stream went
+    double lostTime_ = 0;
 };
 
 }  // namespace sb

@@ -3,8 +3,9 @@
 // has played, a little late (the audio thread's wake-up), so the mixer's cursor moves in callback-sized
 // steps the way a real stream moves it. Each hand-over is stamped on a PlaybackTimeline with the frame
 // clock, as the desktop device stamps it with the system clock. It can stall (stop pulling and playing
-// without a word) and be unplugged (the stream is gone: the mixer moves with the frames) and plugged in
-// again. HeardCursor is the truth the tests compare the run's clock with.
+// without a word) and be unplugged (the stream is gone: the mixer is moved on with the time, the way the
+// desktop device does it) and plugged in again. HeardCursor is the truth the tests compare the run's clock
+// with.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -39,14 +40,16 @@ public:
     bool IsOpen() const override { return mixer_ != nullptr; }
     void Pump(double seconds) override {
         if (!mixer_) return;
+        (void)seconds;
         if (unplugged_) {
-            const double advance = timeline_.FrameAdvance(seconds);
+            const double advance = timeline_.CatchUpSeconds(mixer_->CursorFrames(), clock_.Now());
             if (advance > 0) mixer_->Advance(advance);
         }
         mixer_->Collect();
     }
     double CursorLeadSeconds(int64_t cursor, double frameSeconds) const override {
-        return timeline_.LeadSeconds(cursor, clock_.Now(), frameSeconds);
+        (void)frameSeconds;
+        return timeline_.LeadSeconds(cursor, clock_.Now());
     }
     double BlockSeconds() const override { return static_cast<double>(block_) / rate_; }
 
@@ -74,13 +77,12 @@ public:
     void Unplug() {
         stallStart_ = stallEnd_ = 1e300;
         unplugged_ = true;
-        timeline_.Lost(mixer_->CursorFrames(), clock_.Now());
+        timeline_.Lost(clock_.Now());
     }
     void PlugIn() {
         unplugged_ = false;
         Start(clock_.Now());
     }
-    double OwedSeconds() const { return timeline_.OwedSeconds(); }
 
 private:
     // Seconds of sound the speaker has played by frame-clock time `now` (standing still in a stall).
