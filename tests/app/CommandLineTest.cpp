@@ -9,11 +9,28 @@ namespace sb {
 namespace {
 
 TEST(CommandLine, AcceptsEveryOption) {
-    auto r = ParseCommandLine(
-        {"--headless",   "--autoplay",       "--frames", "300",          "--data-dir", "/tmp/d",
-         "--assets",     "/tmp/a",           "--seed",   "42",           "--window",   "540x960",
-         "--fullscreen", "--audio-buffer",   "1024",     "--screenshot", "s.png",      "--after",
-         "2.5",          "--validate-assets"});
+    auto r = ParseCommandLine({"--headless",
+                               "--autoplay",
+                               "--frames",
+                               "300",
+                               "--data-dir",
+                               "/tmp/d",
+                               "--assets",
+                               "/tmp/a",
+                               "--seed",
+                               "42",
+                               "--window",
+                               "540x960",
+                               "--fullscreen",
+                               "--audio-buffer",
+                               "1024",
+                               "--screenshot",
+                               "s.png",
+                               "--after",
+                               "2.5",
+                               "--validate-assets",
+                               "--audio-offset",
+                               "-45"});
     ASSERT_TRUE(r.options) << r.error;
     const CommandLine& c = *r.options;
     EXPECT_TRUE(c.headless && c.autoplay && c.fullscreen && c.validateAssets);
@@ -27,6 +44,9 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(c.audioBuffer, 1024);
     EXPECT_EQ(c.screenshot, "s.png");
     EXPECT_DOUBLE_EQ(c.screenshotAfter, 2.5);
+    EXPECT_EQ(c.audioOffsetMs, -45);
+    EXPECT_FALSE(ParseCommandLine({}).options->audioOffsetMs) << "no offset given: the stored one applies";
+    EXPECT_EQ(ParseCommandLine({"--audio-offset", "+300"}).options->audioOffsetMs, 300);
 }
 
 TEST(CommandLine, BadInputGivesOneLineError) {
@@ -44,6 +64,11 @@ TEST(CommandLine, BadInputGivesOneLineError) {
         {{"--window", "10x10"}, "--window"},
         {{"--audio-buffer", "7"}, "--audio-buffer"},
         {{"--after", "soon"}, "--after"},
+        {{"--audio-offset"}, "--audio-offset"},
+        {{"--audio-offset", "301"}, "--audio-offset"},
+        {{"--audio-offset", "-301"}, "--audio-offset"},
+        {{"--audio-offset", "12.5"}, "--audio-offset"},
+        {{"--audio-offset", "+-3"}, "--audio-offset"},
         {{"--data-dir"}, "--data-dir"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"headless"}, "unknown option"},

@@ -36,27 +36,25 @@ TEST(AudioOffsetSetting, AHandEditedValueReadsAsItsNumberOrAsZero) {
         bool logged;
     };
     const Case cases[] = {
-        {"none", "", 0, false},
-        {"zero", "0", 0, false},
-        {"late", "120", 120, false},
-        {"early", "-45", -45, false},
-        {"top", "300", 300, false},
-        {"bottom", "-300", -300, false},
-        {"above", "301", 0, true},
-        {"below", "-1000", 0, true},
-        {"text", "\"fast\"", 0, true},
-        {"number-as-text", "\"40\"", 0, true},
+        {"none", "", 0, false},        {"zero", "0", 0, false},
+        {"late", "120", 120, false},   {"early", "-45", -45, false},
+        {"top", "300", 300, false},    {"bottom", "-300", -300, false},
+        {"above", "301", 0, true},     {"below", "-1000", 0, true},
+        {"text", "\"fast\"", 0, true}, {"number-as-text", "\"40\"", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string json =
-            *c.value ? std::string("{\"AUDIO_OFFSET_MS\": ") + c.value + ", \"COINS\": 250}" : "{\"COINS\": 250}";
+        const std::string json = *c.value
+                                     ? std::string("{\"AUDIO_OFFSET_MS\": ") + c.value + ", \"COINS\": 250}"
+                                     : "{\"COINS\": 250}";
         World world;
         LogCapture log;
         PreferencesService& prefs = PreferencesService::Install(world, DataFolder(c.name, json));
         EXPECT_EQ(AudioOffsetSetting::Read(prefs.Store()), c.reads);
         EXPECT_EQ(log.Contains(LogLevel::Warning, "AUDIO_OFFSET_MS"), c.logged);
-        if (c.logged) EXPECT_EQ(log.Lines().size(), 1u) << "one log line";
+        if (c.logged) {
+            EXPECT_EQ(log.Lines().size(), 1u) << "one log line";
+        }
         EXPECT_EQ(prefs.Store().GetInt("COINS", 0), 250) << "the rest of the player's data is untouched";
     }
 }
