@@ -14,6 +14,7 @@ namespace {
 constexpr int kFrameBytes = 2 * static_cast<int>(sizeof(float));
 // A stream may start with the cursor this far ahead of the listener (a mixer advance rounds to samples).
 constexpr double kStartSlack = 0.001;
+constexpr double kLongestRetrySeconds = 60;
 
 }  // namespace
 
@@ -49,7 +50,7 @@ bool SdlAudioDevice::Open(AudioMixer& mixer) {
                      "); the game keeps time on the frame clock, silent, until one appears");
         std::lock_guard lock(timelineMutex_);
         timeline_ = PlaybackTimeline(sampleRate_, bufferFrames_, 2 * int64_t{bufferFrames_});
-        retryIn_ = retrySeconds_;
+        retryInterval_ = retryIn_ = retrySeconds_;
     }
     return true;
 }
@@ -92,7 +93,7 @@ void SdlAudioDevice::LoseStream(const std::string& why) {
         timeline_.Lost(Now());
     }
     outputAdded_ = false;
-    retryIn_ = retrySeconds_;
+    retryInterval_ = retryIn_ = retrySeconds_;
     Log::Warning("audio: the sound device " + why +
                  "; the game keeps time on the frame clock, silent, until a device comes back");
 }
@@ -125,8 +126,14 @@ void SdlAudioDevice::Pump(double seconds) {
         // (what had been rendered and never heard), starting one would put the music ahead of the run.
         if ((outputAdded_ || retryIn_ <= 0) && CursorLeadSeconds(mixer_->CursorFrames(), 0) <= kStartSlack) {
             outputAdded_ = false;
-            retryIn_ = retrySeconds_;
-            if (OpenStream()) Log::Info("audio: a sound device is back; the music goes on where the run is");
+            if (OpenStream()) {
+                Log::Info("audio: a sound device is back; the music goes on where the run is");
+            } else {
+                // Some sound libraries print a page of their own for every failed open: wait longer
+                // each time (a device being added still retries at once).
+                retryInterval_ = std::min(2 * retryInterval_, kLongestRetrySeconds);
+                retryIn_ = retryInterval_;
+            }
         }
     }
     mixer_->Collect();

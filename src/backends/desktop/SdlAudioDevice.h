@@ -9,9 +9,10 @@
 // Losing the device: when SDL reports the stream's device removed or stopped (headphones unplugged, a
 // USB card pulled), or no device can be opened at start, the game keeps running on the frame clock: the
 // mixer moves on with the real time the listener would have heard (after what had been rendered ahead
-// is played out), one line says so, and the default device is opened again when one is added (or every
-// `retrySeconds` of frames), with the music going on from where the run is. Without any SDL sound system Open
-// logs one line and returns false, and the audio service falls back to a silent device.
+// is played out), one line says so, and the default device is opened again when one is added (or after
+// `retrySeconds` of frames, twice as long after each failed try, up to a minute), with the music going
+// on from where the run is. Without any SDL sound system Open logs one line and returns false, and the
+// audio service falls back to a silent device.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -66,6 +67,7 @@ private:
     int sampleRate_ = 48000;
     int blockFrames_ = 0;  // the stream's block, as SDL granted it
     bool outputAdded_ = false;
+    double retryInterval_ = 0;  // doubles after every failed retry, up to a minute
     double retryIn_ = 0;
     std::string openError_;
     std::chrono::steady_clock::time_point epoch_;
