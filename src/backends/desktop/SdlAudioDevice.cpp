@@ -50,6 +50,9 @@ bool SdlAudioDevice::Open(AudioMixer& mixer) {
                      "); the game keeps time on the frame clock, silent, until one appears");
         std::lock_guard lock(timelineMutex_);
         timeline_ = PlaybackTimeline(sampleRate_, bufferFrames_, 2 * int64_t{bufferFrames_});
+        // The listener starts at the cursor, as if a stream had just gone.
+        timeline_.Started(mixer.CursorFrames(), Now());
+        timeline_.Lost(Now());
         retryInterval_ = retryIn_ = retrySeconds_;
     }
     return true;
