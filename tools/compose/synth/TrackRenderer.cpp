@@ -114,16 +114,18 @@ void LimitPeaks(StereoBuffer& mix, float ceiling, int rate) {
         hold[i] = need[minima.front()];
     }
     const double recover = 1.0 - std::exp(-1.0 / (kReleaseSeconds * rate));
-    double sum = static_cast<double>(ahead);  // the window starts on gains of 1 before the first sample
-    double gain = 1.0;
+    // Before the first sample the window holds the first sample's gain, so a peak at the very start
+    // is met by a ramp that is already down.
+    double sum = static_cast<double>(ahead) * hold[0];
+    double gain = hold[0];
     for (size_t i = 0; i < n; ++i) {
-        sum += hold[i] - (i >= ahead ? hold[i - ahead] : 1.0f);
+        sum += hold[i] - (i >= ahead ? hold[i - ahead] : hold[0]);
         const double ramp = std::min(1.0, sum / static_cast<double>(ahead));
         gain = ramp <= gain ? ramp : gain + (ramp - gain) * recover;
         // The running sum's rounding must never let a peak through.
         const float g = std::min(static_cast<float>(gain), need[i]);
-        mix.left[i] *= g;
-        mix.right[i] *= g;
+        mix.left[i] = std::clamp(mix.left[i] * g, -ceiling, ceiling);
+        mix.right[i] = std::clamp(mix.right[i] * g, -ceiling, ceiling);
     }
 }
 
