@@ -1,6 +1,6 @@
-// What makes the shipped music sound finished, measured: every track's balance, loudness and true
-// peak on its decoded file and its drums' decays (MusicFigures), and the voices' envelopes, which
-// never end in a step to silence, neither at a note's release nor where a drum is choked.
+// What makes the shipped music sound finished: the figures check fails outside each figure (the
+// shipped files themselves are measured by the test music_figures), and the voices' envelopes never
+// end in a step to silence, neither at a note's release nor where a drum is choked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,26 +52,6 @@ void ExpectRampedEnd(const StereoBuffer& b, int64_t fadeStart, const std::string
     EXPECT_LE(last, 0.1f * before) << what << ": ends in a step (" << last << " after " << before << ")";
 }
 
-TEST(MusicFigures, EveryShippedTrackMeetsTheFigures) {
-    std::vector<std::string> problems;
-    const std::vector<TrackFigures> figures =
-        MeasureShippedMusic(ComposePaths::UnderRoot(kRoot), {}, problems);
-    EXPECT_GE(figures.size(), 8u);
-    for (const std::string& p : problems)
-        ADD_FAILURE() << p;
-    // Within 1 LU of each other, so switching tracks never jumps in level.
-    auto [quiet, loud] = std::minmax_element(figures.begin(), figures.end(), [](auto& a, auto& b) {
-        return a.mix.loudness.integratedLufs < b.mix.loudness.integratedLufs;
-    });
-    if (!figures.empty()) {
-        EXPECT_LE(loud->mix.loudness.integratedLufs - quiet->mix.loudness.integratedLufs, 1.0);
-    }
-    // Every drum's high band is at least 20 dB down a quarter second after the hit.
-    for (const TrackFigures& f : figures)
-        for (const HitFigure& h : f.hits)
-            EXPECT_GE(h.dropAt250ms, 20.0) << f.name << " " << h.instrument;
-}
-
 TEST(MusicFigures, TheCheckFailsOutsideEachFigure) {
     // Even a snare left to ring for seconds darkens within a quarter second: its high band falls
     // 10 dB well before; a hit that does not (a figure the voices cannot make) fails the check.
@@ -90,14 +70,17 @@ TEST(MusicFigures, TheCheckFailsOutsideEachFigure) {
     EXPECT_LT(f.hits[0].holdSeconds, 0.25);
     EXPECT_LT(f.hits[1].holdSeconds, 0.25);
     const std::vector<std::string> problems = FigureProblems(f);
-    ASSERT_EQ(problems.size(), 4u);
+    ASSERT_EQ(problems.size(), 6u);
     EXPECT_NE(problems[0].find("8-16 kHz"), std::string::npos);
     EXPECT_NE(problems[1].find("-14.5 LUFS"), std::string::npos);
     EXPECT_NE(problems[2].find("true peak"), std::string::npos);
-    EXPECT_NE(problems[3].find("gong"), std::string::npos);
+    // The long snare is not 20 dB down after a quarter second; the gong fails both decay figures.
+    EXPECT_NE(problems[3].find("snare"), std::string::npos);
+    EXPECT_NE(problems[4].find("gong: the high band of a hit is 6.0 dB down"), std::string::npos);
+    EXPECT_NE(problems[5].find("gong: the high band of a hit holds"), std::string::npos);
     f.mix.highVersusMidDb = -12.5;
     f.mix.loudness = {-16.9, -1.1};
-    f.hits.pop_back();
+    f.hits.resize(1);
     EXPECT_TRUE(FigureProblems(f).empty());
 }
 

@@ -75,12 +75,16 @@ std::vector<std::string> FigureProblems(const TrackFigures& f, const FigureLimit
     if (f.mix.loudness.truePeakDb > limits.maxTruePeakDb)
         problems.push_back(name + "true peak " + Fixed(f.mix.loudness.truePeakDb, 2) + " dBTP (at most " +
                            Fixed(limits.maxTruePeakDb) + ")");
-    for (const HitFigure& h : f.hits)
+    for (const HitFigure& h : f.hits) {
+        if (h.dropAt250ms < limits.minDropAt250ms)
+            problems.push_back(name + h.instrument + ": the high band of a hit is " + Fixed(h.dropAt250ms) +
+                               " dB down 250 ms after it (at least " + Fixed(limits.minDropAt250ms, 0) + ")");
         if (h.holdSeconds > limits.maxHitHold)
             problems.push_back(name + h.instrument + ": the high band of a hit holds within " +
                                Fixed(limits.hitDropDb, 0) + " dB of its start for " +
                                Fixed(h.holdSeconds * 1000.0, 0) + " ms (at most " +
                                Fixed(limits.maxHitHold * 1000.0, 0) + ")");
+    }
     return problems;
 }
 
@@ -137,6 +141,16 @@ std::vector<TrackFigures> MeasureShippedMusic(const ComposePaths& paths, const s
             problems.push_back(std::move(p));
         measured.push_back(std::move(figures[i]));
     }
+    // Switching tracks never jumps in level.
+    if (measured.size() > 1) {
+        auto [quiet, loud] = std::minmax_element(measured.begin(), measured.end(), [](auto& a, auto& b) {
+            return a.mix.loudness.integratedLufs < b.mix.loudness.integratedLufs;
+        });
+        const double spread = loud->mix.loudness.integratedLufs - quiet->mix.loudness.integratedLufs;
+        if (spread > limits.maxLoudnessSpread)
+            problems.push_back(quiet->name + " and " + loud->name + " are " + Fixed(spread) +
+                               " LU apart (at most " + Fixed(limits.maxLoudnessSpread) + ")");
+    }
     return measured;
 }
 
@@ -166,17 +180,21 @@ std::string SoundsTable(const std::filesystem::path& folder) {
 
 std::string FiguresTable(const std::vector<TrackFigures>& figures) {
     std::string out =
-        "| track | 8-16 kHz vs 250-2000 Hz | integrated loudness | true peak | slowest hit (10 dB hold, 6-16 "
-        "kHz) |\n"
-        "|---|---|---|---|---|\n";
+        "| track | 8-16 kHz vs 250-2000 Hz | integrated loudness | true peak | longest hit hold (10 dB, 6-16 "
+        "kHz) "
+        "| least hit drop at 250 ms |\n|---|---|---|---|---|---|\n";
     for (const TrackFigures& f : figures) {
-        const HitFigure* slowest = nullptr;
-        for (const HitFigure& h : f.hits)
+        const HitFigure *slowest = nullptr, *brightest = nullptr;
+        for (const HitFigure& h : f.hits) {
             if (!slowest || h.holdSeconds > slowest->holdSeconds) slowest = &h;
+            if (!brightest || h.dropAt250ms < brightest->dropAt250ms) brightest = &h;
+        }
         out += "| " + f.name + " | " + Fixed(f.mix.highVersusMidDb) + " dB | " +
                Fixed(f.mix.loudness.integratedLufs) + " LUFS | " + Fixed(f.mix.loudness.truePeakDb, 1) +
                " dBTP | " +
                (slowest ? slowest->instrument + " " + Fixed(slowest->holdSeconds * 1000.0, 0) + " ms" : "-") +
+               " | " +
+               (brightest ? brightest->instrument + " " + Fixed(brightest->dropAt250ms) + " dB" : "-") +
                " |\n";
     }
     return out;

@@ -18,9 +18,11 @@ struct FigureLimits {
     double targetLufs = -16.0;
     double lufsTolerance = 1.0;
     double maxTruePeakDb = -1.0;
-    double hitDropDb = 10.0;   // a hit's high band must fall this far below its start...
-    double maxHitHold = 0.25;  // ...within this many seconds
-    double hitLowHz = 6000.0;  // the high band of a hit
+    double hitDropDb = 10.0;         // a hit's high band must fall this far below its start...
+    double maxHitHold = 0.25;        // ...within this many seconds,
+    double minDropAt250ms = 20.0;    // and be this far down a quarter second after the hit
+    double maxLoudnessSpread = 1.0;  // LU between the quietest and the loudest track
+    double hitLowHz = 6000.0;        // the high band of a hit
     double hitHighHz = 16000.0;
     bool measureHits = true;  // off: the files' figures only (for files the synth no longer renders)
 };
@@ -46,8 +48,8 @@ HitFigure MeasureHit(const TrackDescription& track, const std::string& instrumen
 struct ComposePaths;
 
 // Measures the shipped file of every track description (or of those named in `only`), several
-// tracks at once; `problems` gets a line for every file that cannot be read and every figure
-// outside the limits.
+// tracks at once; `problems` gets a line for every file that cannot be read, every figure outside
+// the limits, and a loudness spread over the set wider than the limit.
 std::vector<TrackFigures> MeasureShippedMusic(const ComposePaths& paths, const std::vector<std::string>& only,
                                               std::vector<std::string>& problems,
                                               const FigureLimits& limits = {});
