@@ -53,6 +53,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--cheats-open") {
             c.cheats = true;
             c.cheatsOpen = true;
+        } else if (a == "--open-screen") {
+            if (!value(c.openScreen) || c.openScreen.empty()) return fail("--open-screen needs a screen key");
         } else if (a == "--frames") {
             if (!value(v)) return fail("--frames needs a number of frames");
             if (!ParseNumber(v, c.frames) || c.frames < 0)
@@ -106,7 +108,9 @@ std::string CommandLineHelp() {
            "  --screenshot FILE    save a frame as PNG and exit (with --after SECONDS, default 1)\n"
            "  --validate-assets    check every asset, print one line per problem, exit non-zero on any\n"
            "  --cheats             developer build: put the cheat panel over the game\n"
-           "  --cheats-open        the same, with the panel open at start\n";
+           "  --cheats-open        the same, with the panel open at start\n"
+           "  --open-screen KEY    developer preview: show screen KEY (Shop, Tracks, 7Days, Lucky,\n"
+           "                       Character, Roulette) once the level scene is up\n";
 }
 
 std::string DefaultDataDir() {

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "content/GameContentService.h"
+#include "content/MetaScreenTemplates.h"
+#include "content/ScreenPictures.h"
 #include "content/effects/SupportServices.h"
 #include "economy/CoinsManager.h"
 #include "economy/SkinCollection.h"
@@ -12,6 +14,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "ui/framework/ScreenTemplateRegistry.h"
 #include "ui/framework/UiScreenManager.h"
 
 namespace sb {
@@ -48,6 +51,8 @@ void BuildLevelScene(World& world, const GameContentService& content,
     screens.SetUiCamera(&uiCamera);
 
     AddSupportServices(world, *content.Assets(), content.Effects());
+    RegisterMetaScreens(ScreenTemplateRegistry::Of(world), content.Assets());
+    InstallScreenPictures(world, content.Assets());
 
     GameObject& managersObject = world.CreateObject("Managers");
     managersObject.Add<SingletonManager>().singletonPrefabs = managers;
