@@ -33,6 +33,7 @@
 #include "ui/screens/TrackBlock.h"
 #include "ui/screens/TracksScreen.h"
 #include "ui/screens/WalletLabel.h"
+#include "ui/screens/WheelScroll.h"
 #include "ui/screens/_7DaysScreen.h"
 
 namespace sb {
@@ -129,6 +130,7 @@ void BuildShop(GameObject& root) {
     row.SetContent(&c);
     row.SetVertical(false);
     row.SetDecelerationRate(0.05f);
+    viewport.Add<WheelScroll>();
 
     ShopScreen::Parts parts;
     parts.bodyTransform = &UiRect::Of(body.Owner());
@@ -251,6 +253,7 @@ void BuildTracks(GameObject& root, std::weak_ptr<AssetDatabase> assets) {
     ScrollView& scroll = viewport.Add<ScrollView>();
     scroll.SetContent(&c);
     scroll.SetHorizontal(false);
+    viewport.Add<WheelScroll>();
 
     TracksScreen::Parts parts;
     parts.bodyTransform = &UiRect::Of(body.Owner());
@@ -368,10 +371,14 @@ void BuildLuckyBox(GameObject& root) {
     hit.SetColor(Color{1, 1, 1, 0});
     Button& button = root.Add<Button>();
     root.Add<PressPunch>();
-    Image& closed = Panel(world, "Closed", &t, {}, {250, 250}, P().advert, 40);
+    // One shadow under both faces (a face's own shadow would stay when the face is switched off).
+    Image& shadow = MakeImage(world, "Shadow", &t, {0, -14}, {320, 320}, P().shadow, ShadowSprite(world));
+    shadow.SetMode(ImageMode::Sliced);
+    shadow.SetRaycastTarget(false);
+    Image& closed = Panel(world, "Closed", &t, {}, {250, 250}, P().advert, 40, false);
     IconImage(world, "Gift", &closed.GetTransform(), Icon::Gift, {0, 6}, 150, Color::White());
     closed.SetRaycastTarget(false);
-    Image& open = Panel(world, "Open", &t, {}, {250, 250}, P().gold, 40);
+    Image& open = Panel(world, "Open", &t, {}, {250, 250}, P().gold, 40, false);
     open.SetRaycastTarget(false);
     IconImage(world, "Coin", &open.GetTransform(), Icon::Coin, {0, 30}, 110, Color{1, 1, 1, 0.95f});
     Label& amount = Text(world, "Amount", &open.GetTransform(), "0", type::kHeading, {0, -72}, {240, 70},

@@ -72,8 +72,9 @@ TEST_F(ShopFlow, DragToACoinSkinBuyItAndItIsWorn) {
     EXPECT_EQ(events, 0);
     EXPECT_EQ(shop->GetParts().scrollRect->LastIndex(), 0);
     // One entry to the left selects the next skin, priced in coins.
-    shop->GetParts().scrollRect->Scroll(1);  // one wheel notch
-    world->StepFrames(20);
+    // A slow drag one entry to the left selects the next skin, priced in coins.
+    Drag({700, 540}, {467, 540}, 60);
+    Seconds(1);
     Seconds(1);
     EXPECT_EQ(events, 1);
     CharacterButton* ember = shop->SelectedButton();
@@ -83,6 +84,15 @@ TEST_F(ShopFlow, DragToACoinSkinBuyItAndItIsWorn) {
     EXPECT_NEAR(shop->GetParts().skinsParent->AnchoredPosition().x, -233, 0.5f);
     EXPECT_TRUE(Shown(shop->GetParts().buttonCoins));
     EXPECT_EQ(TextOf(shop->GetParts().coinsAmountText), "x200");
+
+    // The wheel steps one entry each way.
+    Wheel({540, 540}, {0, -1});
+    Seconds(0.5f);
+    EXPECT_EQ(shop->SelectedButton()->GetSkinSettings()->Name(), "Tidepool");
+    Wheel({540, 540}, {0, 1});
+    Seconds(0.5f);
+    EXPECT_EQ(shop->SelectedButton(), ember);
+    EXPECT_EQ(events, 3);
 
     Tap(shop->GetParts().buttonCoins);
     EXPECT_EQ(CoinsManager::Instance()->CoinsAmount(), 300);
@@ -185,6 +195,27 @@ TEST_F(TracksFlow, ListBuildsOneBlockAtATimeWithThePlayableRule) {
         EXPECT_FALSE(block->GetParts().scoreRecordObject->ActiveSelf());
         EXPECT_EQ(TextOf(block->GetParts().scoreRecordText), "0");
     }
+}
+
+TEST_F(TracksFlow, WheelScrollsTheListAndAClosedScreenBuildsNoMoreBlocks) {
+    Start();
+    auto* tracks = Show<TracksScreen>("Tracks");
+    Seconds(1);
+    // Wheel down pushes the list up (the shipped list fits the view, so it springs back).
+    Wheel({540, 900}, {0, -2});
+    EXPECT_GT(tracks->GetParts().scroll->Velocity().y, 0);
+    tracks->HideImmediately();
+    world->StepFrames(2);
+
+    // Closed while building: no block appears afterwards.
+    tracks = dynamic_cast<TracksScreen*>(Screens().ShowScreen("Tracks"));
+    ASSERT_NE(tracks, nullptr);
+    world->StepFrames(8);
+    ASSERT_FALSE(tracks->IsBuilt());
+    tracks->Exit();  // the close button's action (input is blocked while the screen opens)
+    Seconds(2);
+    EXPECT_EQ(Screens().GetActiveScreen<AnimatedScreen>("Tracks"), nullptr);
+    EXPECT_EQ(world->FindFirst<TrackBlock>(true), nullptr);
 }
 
 TEST_F(TracksFlow, BuyATrackWithCoinsAndItStarts) {
@@ -398,8 +429,7 @@ TEST_F(WinFlow, RouletteRewardThenTheWinSkinScreenThenTheNextTrack) {
         world->StepFrames(1);
     ASSERT_EQ(roulette.XMultiplier(), 3);
     Button* claim = roulette.Owner().FindInChildren<Button>();
-    ASSERT_NE(claim, nullptr);
-    claim->Press();
+    Tap(claim);
     EXPECT_EQ(CoinsManager::Instance()->CoinsAmount(), before + 120);
     EXPECT_FALSE(host.Owner().Find<TouchReceiver>()->Enabled());
     Seconds(0.6f);

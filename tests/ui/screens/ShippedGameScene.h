@@ -118,6 +118,13 @@ protected:
         world->StepFrames(1);
         tracker_.Feed(world->Input(), false, to);
     }
+    // Mouse wheel notches at `screen` for one frame.
+    void Wheel(Vector2 screen, Vector2 notches) {
+        world->Input().pointerPosition = screen;
+        world->Input().wheelDelta = notches;
+        world->StepFrames(1);
+        world->Input().wheelDelta = {};
+    }
     void Seconds(float s) { world->StepFrames(int(s * 60.0f + 0.5f)); }
 
     std::shared_ptr<FixedLocalClock> clock =
