@@ -69,13 +69,13 @@ UiTexturePtr DrawBall(const BallLook& look, const std::string& name) {
             const Color base = SecondColourAt(look, u, v) ? look.SecondaryColor : look.PrimaryColor;
             // Light from the upper left: diffuse, a rim of the second colour, the look's gloss and glow.
             const float diffuse = 0.45f + 0.55f * std::max(0.0f, -0.45f * u + 0.6f * v + 0.66f * z);
-            const float spec =
+            const float highlight =
                 std::pow(std::max(0.0f, -0.35f * u + 0.55f * v + 0.76f * z), 40.0f) * (0.3f + look.Gloss);
             const float rim = std::pow(1 - z, 3.0f) * 0.35f;
             const float lit = std::min(1.0f, diffuse + look.Glow * 0.4f);
-            tex->SetRgba(x, y, Byte(base.r * lit + spec + rim * look.SecondaryColor.r),
-                         Byte(base.g * lit + spec + rim * look.SecondaryColor.g),
-                         Byte(base.b * lit + spec + rim * look.SecondaryColor.b),
+            tex->SetRgba(x, y, Byte(base.r * lit + highlight + rim * look.SecondaryColor.r),
+                         Byte(base.g * lit + highlight + rim * look.SecondaryColor.g),
+                         Byte(base.b * lit + highlight + rim * look.SecondaryColor.b),
                          Byte(std::max(edge, shadow)));
         }
     return tex;

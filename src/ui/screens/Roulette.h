@@ -2,7 +2,7 @@
 // multipliers x5 (centre) to x2 (edges); the label shows the multiplier times the coins picked up in
 // the run. Asking for a rewarded advert ("ROULETTE_WINSCREEN") stops the arrow; its reward adds the
 // shown amount, switches the win screen's input off and moves on to the win-skin screen 0.5 s later.
-// A self-contained widget: a screen places it (ContentKit's roulette builder) and gives it the
+// A self-contained widget: a screen places it (BuildRoulette in the content layer) and gives it the
 // raycaster to switch off.
 #pragma once
 #include <cstdint>

@@ -25,6 +25,7 @@
 #include "ui/screens/LuckyScreen.h"
 #include "ui/screens/MagnetScrollRect.h"
 #include "ui/screens/PrizeField.h"
+#include "ui/screens/RWDisk.h"
 #include "ui/screens/Roulette.h"
 #include "ui/screens/ShopScreen.h"
 #include "ui/screens/TrackBlock.h"
@@ -158,6 +159,23 @@ TEST_F(ShopFlow, ListingPerPlaceClaimAndAdvertProgress) {
     EXPECT_EQ(announced.back(), "Comet");
     Seconds(1);
     EXPECT_EQ(Screens().GetActiveScreen<AnimatedScreen>("Shop"), nullptr);
+    EXPECT_TRUE(log.Contains("interstitial requested: SHOP_CLOSE"));
+}
+
+TEST_F(ShopFlow, ADragStartedDuringASnapStopsItWhereItIs) {
+    Start();
+    auto* shop = Show<ShopScreen>("Shop");
+    ASSERT_NE(shop, nullptr);
+    MagnetScrollRect* row = shop->GetParts().scrollRect;
+    UiRect* content = shop->GetParts().skinsParent;
+    row->MoveToPosition(4);
+    world->StepFrames(6);
+    const float during = content->AnchoredPosition().x;
+    ASSERT_LT(during, -10);
+    ASSERT_GT(during, -4 * 233 + 10);
+    row->OnBeginDrag(PointerEvent{});
+    world->StepFrames(20);
+    EXPECT_EQ(content->AnchoredPosition().x, during);
 }
 
 // ---------------------------------------------------------------- tracks
@@ -216,6 +234,19 @@ TEST_F(TracksFlow, WheelScrollsTheListAndAClosedScreenBuildsNoMoreBlocks) {
     Seconds(2);
     EXPECT_EQ(Screens().GetActiveScreen<AnimatedScreen>("Tracks"), nullptr);
     EXPECT_EQ(world->FindFirst<TrackBlock>(true), nullptr);
+}
+
+TEST_F(TracksFlow, TheDiscOffersOnlyLockedAdvertTracksAfterTheFirst) {
+    Start();
+    const auto& catalogue = LevelsSystem::Instance()->LevelDatasets();
+    std::vector<size_t> expected;
+    for (size_t i = 1; i < catalogue.size(); ++i)
+        if (catalogue[i]->PaymentMode == PaymentMode::RWs) expected.push_back(i);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(RWDisk::Candidates(catalogue, Prefs()), expected);
+    for (size_t i : expected)
+        catalogue[i]->Unlock(Prefs());
+    EXPECT_TRUE(RWDisk::Candidates(catalogue, Prefs()).empty());
 }
 
 TEST_F(TracksFlow, BuyATrackWithCoinsAndItStarts) {
@@ -409,6 +440,7 @@ TEST_F(LuckyFlow, ClosingBeforeABoxKeepsTheBonus) {
     world->StepFrames(40);
     Tap(lucky->GetParts().closeButton);
     EXPECT_EQ(OnDisk().GetInt("LUCKY_BONUS", 0), 1);
+    EXPECT_TRUE(log.Contains("interstitial requested: LUCKY_SCREEN_CLOSE"));
 }
 
 // ---------------------------------------------------------------- roulette and win-skin progress
@@ -439,6 +471,7 @@ TEST_F(WinFlow, RouletteRewardThenTheWinSkinScreenThenTheNextTrack) {
     world->StepFrames(40);
     Tap(character->GetParts().nextStageObject);
     Seconds(0.2f);
+    EXPECT_TRUE(log.Contains("interstitial requested: NEXT_STAGE"));
     StepUntilLevelScene();
     EXPECT_EQ(Screens().GetActiveScreen<AnimatedScreen>("Character"), nullptr);
 }
