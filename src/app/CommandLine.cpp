@@ -110,7 +110,7 @@ std::string CommandLineHelp() {
            "  --cheats             developer build: put the cheat panel over the game\n"
            "  --cheats-open        the same, with the panel open at start\n"
            "  --open-screen KEY    developer preview: show screen KEY (Shop, Tracks, 7Days, Lucky,\n"
-           "                       Character, Roulette) once the level scene is up\n";
+           "                       Character, Roulette, Kit) once the level scene is up\n";
 }
 
 std::string DefaultDataDir() {

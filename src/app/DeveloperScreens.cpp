@@ -37,6 +37,43 @@ void ShowRouletteHost(World& world) {
     BuildRoulette(world, panel.GetTransform(), {0, -40}, canvas.Owner().Find<TouchReceiver>());
 }
 
+// The screen kit on one sheet: palette, type, buttons and every generated icon.
+void ShowKitSheet(World& world) {
+    using namespace kit;
+    Canvas& canvas = MakeCanvas(world, "KitSheet", 100);
+    Transform& t = canvas.GetTransform();
+    const Palette& p = PaletteFor();
+    Backdrop(world, t, Color{p.backdrop.r, p.backdrop.g, p.backdrop.b, 1});
+    Text(world, "Title", &t, "SCREEN KIT", type::kTitle, {0, 840}, {900, 100}, p.text, true);
+    Text(world, "Heading", &t, "Heading 54", type::kHeading, {0, 740}, {900, 70}, p.gold, true);
+    Text(world, "Body", &t, "Body text 40, dim captions 32", type::kBody, {0, 670}, {900, 60}, p.textDim);
+    const Color swatches[] = {p.panel, p.card, p.accent, p.gold, p.advert, p.success, p.danger, p.textDim};
+    for (int i = 0; i < 8; ++i)
+        Panel(world, "Swatch", &t, {-420 + 120.0f * float(i), 560}, {100, 100}, swatches[i], 24);
+    Image& panel = Panel(world, "Panel", &t, {0, 50}, {980, 800}, p.panel, 56);
+    Transform& pt = panel.GetTransform();
+    auto style = [](Color c, Icon icon) {
+        ButtonStyle s;
+        s.color = c;
+        s.hasIcon = true;
+        s.icon = icon;
+        return s;
+    };
+    MakeKitButton(world, "Play", &pt, "PLAY", {-230, 280}, {420, 130}, style(p.success, Icon::Play));
+    MakeKitButton(world, "Buy", &pt, "1500", {230, 280}, {420, 130}, style(p.gold, Icon::Coin));
+    MakeKitButton(world, "Advert", &pt, "FREE", {-230, 110}, {420, 130}, style(p.advert, Icon::Video));
+    MakeKitButton(world, "Main", &pt, "CONTINUE", {230, 110}, {420, 130}, style(p.accent, Icon::Arrow));
+    const Icon icons[] = {Icon::Coin,     Icon::Wings,     Icon::Star,  Icon::Pause,
+                          Icon::Sound,    Icon::Vibration, Icon::Shop,  Icon::Tracks,
+                          Icon::Calendar, Icon::Play,      Icon::Close, Icon::Lock,
+                          Icon::Check,    Icon::Gift,      Icon::Video, Icon::Arrow};
+    for (int i = 0; i < 16; ++i)
+        MakeIconButton(world, "Icon", &pt, icons[i],
+                       {-360 + 120.0f * float(i % 7), -60 - 130.0f * float(i / 7)}, 100,
+                       i % 2 ? p.card : p.accent);
+    CoinBadge(world, t, {-300, -500}, p);
+}
+
 void Poll(World& world, std::string key, bool seen) {
     GameManager* game = GameManager::Instance();
     UiScreenManager* screens = UiScreenManager::Instance(world);
@@ -53,6 +90,10 @@ void Poll(World& world, std::string key, bool seen) {
     screens->HideAllScreensImmediately({});
     if (key == "Roulette") {
         ShowRouletteHost(world);
+        return;
+    }
+    if (key == "Kit") {
+        ShowKitSheet(world);
         return;
     }
     std::any data;

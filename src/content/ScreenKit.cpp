@@ -76,7 +76,7 @@ float WingsDistance(Vector2 p) {
 
 float ShopDistance(Vector2 p) {
     const float bag = RoundBox(p, {0, -0.2f}, {0.62f, 0.5f}, 0.12f);
-    const float handle = Intersect(Ring(p, {0, 0.3f}, 0.3f, 0.07f), -(p.y - 0.3f) * -1.0f);
+    const float handle = Intersect(Ring(p, {0, 0.3f}, 0.3f, 0.07f), 0.3f - p.y);  // the upper half
     return Union({bag, handle});
 }
 
