@@ -9,26 +9,26 @@ namespace {
 // One sync at a time; a request during a sync runs once it ends. The page logs the outcome and counts
 // finished syncs (the browser test waits on the count).
 void StartSync() {
+    // clang-format off
     EM_ASM({
-        const s =
-            Module.skybeatStorage || (Module.skybeatStorage = {running : false, again : false, done : 0});
+        const s = Module.skybeatStorage || (Module.skybeatStorage = {running: false, again: false, done: 0});
         if (s.running) {
             s.again = true;
             return;
         }
-        const run = () = > {
+        const run = function() {
             s.running = true;
             s.again = false;
-            FS.syncfs(
-                false, (err) = > {
-                    s.running = false;
-                    if (err) console.error("storage: the progress could not be written to IndexedDB: " + err);
-                    ++s.done;
-                    if (s.again) run();
-                });
+            FS.syncfs(false, function(err) {
+                s.running = false;
+                if (err) console.error("storage: the progress could not be written to IndexedDB: " + err);
+                ++s.done;
+                if (s.again) run();
+            });
         };
         run();
     });
+    // clang-format on
 }
 
 }  // namespace
