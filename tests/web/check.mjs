@@ -195,8 +195,15 @@ try {
   if (size[0] !== viewport.width * viewport.deviceScaleFactor || size[1] !== viewport.height * viewport.deviceScaleFactor)
     fail(`the canvas is ${size[0]} x ${size[1]} pixels, not the window at the device pixel ratio`);
 
-  // 2. A tap (which also lets the page's audio start), then ten seconds of play.
+  // 2. A tap, which lets the page's sound start (browsers hold it until the page is touched), then ten
+  //    seconds of play.
+  const audioState = `(Module.skybeatAudioContext && Module.skybeatAudioContext.state) || "none"`;
+  const soundBefore = await evaluate(audioState);
+  if (soundBefore === "none") fail("the page opened no sound output");
   await tap(viewport.width / 2, viewport.height * 0.6);
+  const soundAfter = await waitFor("the sound starting after the tap",
+                                   async () => { const s = await evaluate(audioState); return s === "running" && s; }, 5_000);
+  console.log(`web check: sound ${soundBefore} before the tap, ${soundAfter} after it`);
   await sleep(kPlaySeconds * 1000);
 
   // 3. A screenshot that shows the game, not one flat colour. A frame that drew nothing (the level scene

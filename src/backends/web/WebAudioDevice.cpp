@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,8 @@ bool WebAudioDevice::Open(AudioMixer& mixer) {
     }
     device_ = device;
     context_ = context;
+    // The page (and its test) can see whether the browser lets the sound play yet.
+    EM_ASM({ Module.skybeatAudioContext = AL.currentCtx && AL.currentCtx.audioCtx; });
     alGenSources(1, &source_);
     alGenBuffers(kBuffers, buffers_.data());
     mixer_ = &mixer;
