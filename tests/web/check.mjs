@@ -123,7 +123,8 @@ async function loadGame(url) {
   await tools.send("Page.navigate", { url }, session);
   const up = await waitFor("the game coming up", () => lineMatching(/^page: the game is up/, from), kUpTimeoutMs);
   const summary = await waitFor("the summary line", () => lineMatching(kSummary, from), kUpTimeoutMs);
-  return { up, summary, from };
+  const startedMs = Math.round(await evaluate("performance.now()"));
+  return { up, summary, from, startedMs };
 }
 
 async function tap(x, y) {
@@ -188,7 +189,7 @@ try {
 
   // 1. The page loads and the game comes up.
   const first = await loadGame(`${origin}/index.html?autoplay=1`);
-  console.log("web check: " + first.up);
+  console.log("web check: " + first.up + `; start-up over (level scene) by ${first.startedMs} ms`);
   console.log("web check: summary at start: " + first.summary);
   if (/^start-up stopped/.test(first.summary)) fail("start-up stopped: " + first.summary);
   const size = await evaluate(`[document.getElementById("canvas").width, document.getElementById("canvas").height]`);
