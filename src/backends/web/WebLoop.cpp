@@ -7,6 +7,7 @@
 #include "backends/web/WebAudioDevice.h"
 #include "backends/web/WebCanvas.h"
 #include "platform/audio/AudioService.h"
+#include "platform/core/AppPresence.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -81,6 +82,7 @@ std::unique_ptr<WebLoop> WebLoop::Create(std::unique_ptr<World> world, const std
     }
     Log::Info("canvas: WebGL " + loop->canvas_->GlDescription());
     loop->storage_ = std::make_unique<WebStorage>(progressFile);
+    AppPresence::Of(*loop->world_);
     loop->input_.SetScreen(loop->world_->Input(), loop->canvas_->CssWidth(), loop->canvas_->CssHeight(),
                            loop->canvas_->PixelWidth(), loop->canvas_->PixelHeight());
     return loop;
@@ -121,6 +123,8 @@ void WebLoop::SetHidden(bool hidden) {
     hidden_ = hidden;
     if (auto* audio = world_->Service<AudioService>())
         if (auto* device = dynamic_cast<WebAudioDevice*>(&audio->Device())) device->SetPaused(hidden);
+    // The game hears of it first, so whatever it stores on pausing is in the save below.
+    AppPresence::Of(*world_).SetVisible(!hidden);
     if (hidden) {
         input_.ReleaseAll();
         Log::Info("page hidden: the game pauses");

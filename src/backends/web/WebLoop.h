@@ -4,7 +4,8 @@
 // so Start hands the loop to the browser and returns; the loop then lives as long as the page.
 //
 // While the tab is hidden the world does not step and the sound is paused (browsers stop calling
-// frames in hidden tabs anyway; the frame after the return is capped by the world's longest step).
+// frames in hidden tabs anyway; the frame after the return is capped by the world's longest step); the
+// world's AppPresence service tells the game of each change.
 // Hiding the page also saves the progress through `save` and pushes it to IndexedDB: a phone may end
 // a hidden page without any other warning.
 #pragma once
