@@ -22,6 +22,10 @@ foreach(lib nlohmann stb)
   endif()
 endforeach()
 include_directories(BEFORE ${SKYBEAT_WEB_DIR}/shim)
+# The engine catches the JSON library's exceptions (a damaged file is an error, not a crash):
+# emscripten turns catching off unless asked, at compile and at link time.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 # LLVM 14 names its coroutine support experimental; see shim/coroutine.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options("SHELL:-include ${SKYBEAT_WEB_DIR}/shim/WebLibraryGaps.h")

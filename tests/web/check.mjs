@@ -1,7 +1,13 @@
 // The browser test: serves build/web on localhost, starts Debian's Chromium headless at a phone's size
 // with touch, and drives it over the DevTools protocol (Node's own WebSocket; nothing downloaded).
 // Steps: the game comes up, a tap, ten seconds of play with ?autoplay=1, a screenshot that is not one
-// flat colour, the summary line on the console, a reload that finds the saved progress.
+// flat colour, the summary line on the console, hiding the tab, a reload that finds the saved progress,
+// a damaged progress file kept aside.
+//
+// Where the later checks go: once the game has a main menu, loadGame waits for it (after "the game is
+// up") and the tap starts the run from it; once a run ends with its summary line, kSummary matches that
+// line and step 4 waits for it; once a run saves (coins, the loop counter), step 6 takes the game's own
+// file instead of putting one in.
 //
 // node --experimental-websocket tests/web/check.mjs <build/web> [--screens <folder>] [--keep-open]
 import { spawn } from "node:child_process";
@@ -275,6 +281,24 @@ try {
   console.log(`web check: progress kept across the reload (${entries.length} entries, ` +
               (seeded ? "a player's saved progress" : "saved by the game") + "): " + again.summary);
 
+  // 7. A damaged progress file in IndexedDB follows the desktop's rule: the game starts from defaults
+  //    and keeps the damaged file beside it (moved aside, kept across the next reload), nothing lost.
+  const damaged = "{ this is not the progress file";
+  await evaluate(`new Promise((ok, no) => {
+    FS.writeFile("/data/prefs.json", ${JSON.stringify(damaged)});
+    FS.syncfs(false, (err) => err ? no(err) : ok(true));
+  })`);
+  const broken = await loadGame(`${origin}/index.html`);
+  if (!/\b0 opened\b/.test(broken.summary)) fail("a damaged file did not start the game from defaults: " + broken.summary);
+  await waitFor("the moved-aside file reaching IndexedDB",
+                () => evaluate(`(Module.skybeatStorage && Module.skybeatStorage.done > 0 &&
+                                 !Module.skybeatStorage.running) || false`), 10_000);
+  await loadGame(`${origin}/index.html`);
+  const keptAside = await evaluate(`FS.readdir("/data").filter((n) => n !== "." && n !== ".." && n !== "prefs.json")
+                                      .filter((n) => FS.readFile("/data/" + n, { encoding: "utf8" }) === ${JSON.stringify(damaged)})`);
+  if (!keptAside.length) fail("the damaged progress file was not kept across a reload");
+  console.log("web check: a damaged progress file was kept as /data/" + keptAside[0] + " and the game started from defaults");
+
   if (problems.length) fail("the page threw: " + problems.join(" | "));
   console.log("web check: passed");
 } catch (e) {
@@ -283,6 +307,7 @@ try {
     process.exitCode = 1;
   }
   if (lines.length) console.error("page console (last lines):\n  " + lines.slice(-25).join("\n  "));
+  if (problems.length) console.error("page exceptions:\n  " + problems.join("\n  "));
 } finally {
   const ended = new Promise((ok) => browser.once("exit", ok));
   try { process.kill(-browser.pid, "SIGTERM"); } catch { /* already gone */ }

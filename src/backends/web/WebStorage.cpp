@@ -41,7 +41,8 @@ WebStorage::Identity WebStorage::Current() const {
 
 void WebStorage::Watch() {
     const Identity now = Current();
-    if (now == synced_) return;
+    if (now == synced_ && !first_) return;
+    first_ = false;
     synced_ = now;
     StartSync();
 }

@@ -30,6 +30,8 @@ private:
 
     std::string file_;
     Identity synced_;
+    // The first frame always syncs: start-up may have moved a damaged file aside before any save.
+    bool first_ = true;
 };
 
 }  // namespace sb
