@@ -140,23 +140,28 @@ async function tap(x, y) {
   await tools.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }, session);
 }
 
-// A picture of one flat colour means nothing was drawn: count the colours of the canvas.
-async function pictureColours() {
-  return evaluate(`(() => {
-    const c = document.getElementById("canvas");
-    const copy = document.createElement("canvas");
-    copy.width = c.width; copy.height = c.height;
-    const g = copy.getContext("2d");
-    g.drawImage(c, 0, 0);
-    const px = g.getImageData(0, 0, copy.width, copy.height).data;
-    const counts = new Map();
-    for (let i = 0; i < px.length; i += 16) {
-      const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
-      counts.set(key, (counts.get(key) || 0) + 1);
-    }
-    const top = Math.max(...counts.values());
-    return { colours: counts.size, dominant: top / (px.length / 16), width: c.width, height: c.height };
-  })()`);
+// A picture of one flat colour means nothing was drawn: count the colours of the screenshot (the
+// browser decodes the PNG; the game's canvas keeps no copy of its frames).
+async function pictureColours(png) {
+  return evaluate(`new Promise((ok, no) => {
+    const img = new Image();
+    img.onerror = () => no(new Error("the screenshot is no picture"));
+    img.onload = () => {
+      const copy = document.createElement("canvas");
+      copy.width = img.width; copy.height = img.height;
+      const g = copy.getContext("2d");
+      g.drawImage(img, 0, 0);
+      const px = g.getImageData(0, 0, copy.width, copy.height).data;
+      const counts = new Map();
+      for (let i = 0; i < px.length; i += 16) {
+        const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
+        counts.set(key, (counts.get(key) || 0) + 1);
+      }
+      const top = Math.max(...counts.values());
+      ok({ colours: counts.size, dominant: top / (px.length / 16), width: img.width, height: img.height });
+    };
+    img.src = "data:image/png;base64,${png}";
+  })`);
 }
 
 // The page's visibility as the browser reports it when the player leaves the tab or comes back.
@@ -216,7 +221,8 @@ try {
   // 3. A screenshot that shows the game, not one flat colour. A frame that drew nothing (the level scene
   //    before it has a track to show) is one colour by right; as soon as the frame draws, the picture
   //    must show it.
-  const picture = await pictureColours();
+  const shot = await tools.send("Page.captureScreenshot", { format: "png" }, session);
+  const picture = await pictureColours(shot.data);
   const draws = await evaluate(`Module.skybeatDrawCalls || 0`);
   console.log(`web check: picture ${picture.width} x ${picture.height}, ${draws} draw calls, ` +
               `${picture.colours} colours, the most common covers ${(picture.dominant * 100).toFixed(0)} %`);
@@ -224,7 +230,6 @@ try {
     console.log("web check: the frame draws nothing yet: the picture check waits for the track");
   else if (picture.colours < 8 || picture.dominant > 0.9)
     fail("the screenshot is (nearly) one flat colour although the frame drew " + draws + " calls");
-  const shot = await tools.send("Page.captureScreenshot", { format: "png" }, session);
   const shotFile = join(root, "check-play.png");
   writeFileSync(shotFile, Buffer.from(shot.data, "base64"));
   if (screensAt) {

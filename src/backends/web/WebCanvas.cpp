@@ -19,8 +19,7 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector, std::s
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.antialias = EM_TRUE;
-    // Screenshots read the frame after it was drawn.
-    attributes.preserveDrawingBuffer = EM_TRUE;
+    attributes.preserveDrawingBuffer = EM_FALSE;  // a kept copy of every frame costs phones' GPUs
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(selector.c_str(), &attributes);
     if (context <= 0) {
