@@ -23,6 +23,10 @@
 #include "backends/desktop/DesktopUrlOpener.h"
 #include "backends/desktop/SdlAudioDevice.h"
 #endif
+#ifdef SKYBEAT_HAS_WEB
+#include "backends/web/WebAudioDevice.h"
+#include "backends/web/WebLoop.h"
+#endif
 
 namespace sb {
 namespace {
@@ -139,6 +143,37 @@ int RunDesktop(const CommandLine& options) {
 }
 #endif
 
+#ifdef SKYBEAT_HAS_WEB
+// The browser run: the loop belongs to the page once started, so this returns at once (the page stays
+// alive). The summary line is printed when start-up is over, as a headless run prints it at its end.
+int RunWeb(const CommandLine& options) {
+    auto world = std::make_unique<World>(std::make_unique<RealClock>(), SeedFor(options));
+    std::string error;
+    std::unique_ptr<WebLoop> loop = WebLoop::Create(
+        std::move(world), options.dataDir + "/" + std::string(PreferencesStore::kFileName), error);
+    if (!loop) {
+        Log::Error("web: " + error);
+        return 1;
+    }
+    World& w = loop->GetWorld();
+    InstallEngineServices(w, std::make_unique<WebAudioDevice>());
+    // Loads run inside the frame's pump: the page has no worker threads.
+    StartGame(w, options, AssetWorker::Mode::Inline);
+    loop->OnHide([&w] { SaveProgress(w); });
+    loop->OnFrame([&w, printed = false]() mutable {
+        if (printed) return;
+        const LevelsSystem* levels = LevelsSystem::Instance();
+        const bool failed = levels && !levels->Failure().empty();
+        if (!failed && w.ActiveSceneIndex() != LevelsSystem::kLevelSceneIndex) return;
+        printed = true;
+        std::printf("%s\n", GameSummaryLine(w).c_str());
+        std::fflush(stdout);
+    });
+    WebLoop::Start(std::move(loop), options.frames);
+    return 0;
+}
+#endif
+
 }  // namespace
 
 int RunProgram(const CommandLine& options) {
@@ -153,6 +188,9 @@ int RunProgram(const CommandLine& options) {
                        : "--screenshot needs a window: no display was found (or the build has none)");
         return 2;
     }
+#ifdef SKYBEAT_HAS_WEB
+    if (!options.headless) return RunWeb(options);
+#endif
     if (!options.headless && headless) Log::Info("no display: running headless");
     TarnGamesLoger::SetPrinting(options.sdkLog);
     InstallStopSignals();
