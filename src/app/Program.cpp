@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "app/EngineServices.h"
@@ -98,6 +99,9 @@ int RunDesktop(const CommandLine& options) {
     DesktopOptions desktop;
     desktop.windowWidth = options.windowWidth;
     desktop.windowHeight = options.windowHeight;
+    if (!options.dataDir.empty())
+        desktop.windowSizeFile =
+            (std::filesystem::path(options.dataDir) / WindowSizeFile::kFileName).string();
     desktop.fullscreen = options.fullscreen;
     desktop.audioBufferFrames = options.audioBuffer;
     desktop.screenshotPath = options.screenshot;

@@ -318,11 +318,11 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
     glEnable(GL_CULL_FACE);
 }
 
-void GlScenePass::DrawCamera(World& world, const Camera& camera, int width, int height, bool overlay,
+void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
                              DrawStats& stats) {
-    const Vector2 target{float(width), float(height)};
+    const Vector2 target{float(picture.width), float(picture.height)};
     const Rect px = camera.PixelRect(target);
-    const GLint x = GLint(px.x), y = GLint(px.y);
+    const GLint x = GLint(px.x) + picture.x, y = GLint(px.y) + picture.y;
     const GLsizei w = GLsizei(px.width), h = GLsizei(px.height);
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);

@@ -13,6 +13,7 @@
 #include "backends/desktop/GlProgram.h"
 #include "backends/desktop/GpuMeshCache.h"
 #include "backends/desktop/GpuTextureCache.h"
+#include "backends/desktop/PortraitLayout.h"
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
 
@@ -41,9 +42,10 @@ public:
     bool Init(GlslDialect dialect = GlslDialect::Desktop330);
     void SetFog(const FogSettings& fog) { fog_ = fog; }
 
-    // Draws what `camera` sees into its viewport of a `width` x `height` target. `overlay`: an overlay
-    // camera of a base camera's stack (no fog, no particles).
-    void DrawCamera(World& world, const Camera& camera, int width, int height, bool overlay,
+    // Draws what `camera` sees into its viewport of the picture `target` (pixels of the bound
+    // framebuffer, from its bottom-left corner). `overlay`: an overlay camera of a base camera's stack
+    // (no fog, no particles).
+    void DrawCamera(World& world, const Camera& camera, const PixelBox& target, bool overlay,
                     DrawStats& stats);
 
     // Frees GPU copies of meshes and textures that no longer exist.

@@ -84,10 +84,11 @@ const GlUiPass::GpuTexture* GlUiPass::Texture(uint32_t id, UiTextureRegistry& re
     return &t;
 }
 
-void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, int width, int height,
+void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, const PixelBox& target,
                     DrawStats& stats) {
     if (list.commands.empty() || list.vertices.empty()) return;
-    glViewport(0, 0, width, height);
+    const int width = target.width, height = target.height;
+    glViewport(target.x, target.y, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/desktop/GlProgram.h"
+#include "backends/desktop/PortraitLayout.h"
 
 namespace sb {
 
@@ -26,8 +27,8 @@ public:
     bool Init(GlslDialect dialect = GlslDialect::Desktop330);
     // Frees the GPU copies of textures the registry has released (once a frame, before drawing).
     void Sync(UiTextureRegistry& textures);
-    // Draws one list onto a `width` x `height` target.
-    void Draw(const UiDrawList& list, UiTextureRegistry& textures, int width, int height, DrawStats& stats);
+    // Draws one list into the picture `target` (pixels of the bound framebuffer, from its bottom-left).
+    void Draw(const UiDrawList& list, UiTextureRegistry& textures, const PixelBox& target, DrawStats& stats);
     size_t TextureCount() const { return textures_.size(); }
 
 private:
