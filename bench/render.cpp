@@ -14,6 +14,7 @@
 
 #include "backends/desktop/DesktopWindow.h"
 #include "backends/desktop/GlRenderer.h"
+#include "backends/desktop/PngFile.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -178,6 +179,12 @@ struct Fixture {
         // Two seconds in: uploads done, glyphs rasterised, buffers at size, the particle effect full.
         for (int i = 0; i < 120; ++i)
             Frame();
+        // SKYBEAT_BENCH_SHOT=file.png saves the frame, to look at what is measured.
+        if (const char* shot = std::getenv("SKYBEAT_BENCH_SHOT")) {
+            std::vector<uint8_t> rgba;
+            renderer->ReadPixels(kWidth, kHeight, rgba);
+            WritePng(shot, kWidth, kHeight, rgba);
+        }
     }
     ~Fixture() { renderer.reset(); }
     void Frame() {
