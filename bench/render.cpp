@@ -1,8 +1,10 @@
 // Drawing one frame of a track scene with the desktop OpenGL renderer at 720 x 1280: a sky gradient,
-// 40 rounded platforms (base, centre line and rim), 10 lit decor objects, the skinned ball, a looping
-// particle effect and a full-screen UI (a dimmed panel, 24 buttons with labels, a progress ring and a
-// HUD). Needs a display: run it under xvfb-run (see docs/performance.md). Reports draw calls and the
-// C++ heap allocations made per frame in steady state.
+// N rounded platforms (base, centre line and rim) 2 units apart, one lit decor object per 4 platforms,
+// the skinned ball, a looping particle effect and a full-screen UI (a dimmed panel, 24 buttons with
+// labels, a progress ring and a HUD). N = 40 fills the view; N = 300 is a whole level's track, most of
+// it behind or beyond the camera's far clip. Needs a display: run it under xvfb-run (see
+// docs/performance.md). Reports draw calls, what culling left out and the C++ heap allocations made per
+// frame in steady state.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -67,7 +69,7 @@ G& AddGraphic(World& world, Transform& parent, Vector2 centre, Vector2 size, Col
     return g;
 }
 
-void BuildTrackScene(World& world) {
+void BuildTrackScene(World& world, int platforms) {
     world.Input().SetScreen(kWidth, kHeight);
     RenderSettings& settings = RenderSettings::Of(world);
     settings.SetSkybox(Material::SkyGradient("sky", Color(0.35f, 0.2f, 0.6f), Color(1.0f, 0.6f, 0.5f)));
@@ -79,7 +81,8 @@ void BuildTrackScene(World& world) {
     camera.SetMarkedMain(true);
     camera.SetClipPlanes(0.3f, 90);
 
-    // 40 platforms: one shared slab, one shared material per part, as a style gives them.
+    // The platforms: one shared slab, one shared material per part, as a style gives them; the run is
+    // 40 platforms in, so the track goes on behind the ball as well.
     SlabSettings slab;
     slab.width = 1.6f;
     slab.length = 1.2f;
@@ -88,19 +91,21 @@ void BuildTrackScene(World& world) {
     const MaterialPtr line = Make("line", ShaderKind::Unlit, Color(1, 1, 1));
     const MaterialPtr edge = Make("edge", ShaderKind::Unlit, Color(0.1f, 0.2f, 0.4f));
     GameObject& track = world.CreateObject("track");
-    for (int i = 0; i < 40; ++i) {
+    const int behind = platforms > 40 ? 40 : 0;
+    for (int i = 0; i < platforms; ++i) {
         GameObject& platform = world.CreateObject("platform", &track.GetTransform());
-        platform.GetTransform().SetLocalPosition({float((i * 7) % 5 - 2) * 0.8f, 0, float(i) * 2.0f});
+        platform.GetTransform().SetLocalPosition({float((i * 7) % 5 - 2) * 0.8f, 0, float(i - behind) * 2.0f});
         AddRenderer(world, parts.base, base, {}, &platform.GetTransform());
         AddRenderer(world, parts.line, line, {}, &platform.GetTransform());
         AddRenderer(world, parts.edge, edge, {}, &platform.GetTransform());
     }
-    // 10 decor objects beside the lane.
+    // Decor beside the lane, one per four platforms.
     const MeshPtr box = MakeBox({1, 3, 1});
     const MeshPtr star = MakeStar();
     const MaterialPtr decor = Make("decor", ShaderKind::Lit, Color(0.9f, 0.5f, 0.7f));
-    for (int i = 0; i < 10; ++i)
-        AddRenderer(world, i % 2 ? box : star, decor, {i % 2 ? -6.0f : 6.0f, 1, float(i) * 8.0f}, nullptr);
+    for (int i = 0; i < platforms / 4; ++i)
+        AddRenderer(world, i % 2 ? box : star, decor, {i % 2 ? -6.0f : 6.0f, 1, float(i * 8 - behind * 2)},
+                    nullptr);
     // The ball.
     GameObject& ball = world.CreateObject("ball");
     ball.GetTransform().SetPosition({0, 0.6f, 2});
@@ -161,7 +166,7 @@ struct Fixture {
     std::unique_ptr<GlRenderer> renderer;
     World world;
     std::string error;
-    Fixture() {
+    explicit Fixture(int platforms) {
         DesktopOptions options;
         options.windowWidth = kWidth;
         options.windowHeight = kHeight;
@@ -175,7 +180,7 @@ struct Fixture {
             renderer.reset();
             return;
         }
-        BuildTrackScene(world);
+        BuildTrackScene(world, platforms);
         // Two seconds in: uploads done, glyphs rasterised, buffers at size, the particle effect full.
         for (int i = 0; i < 120; ++i)
             Frame();
@@ -200,12 +205,13 @@ void Report(benchmark::State& state, const Fixture& f, long long allocations, lo
     state.counters["triangles"] = double(s.triangles);
     state.counters["ui_quads"] = s.uiQuads;
     state.counters["particles"] = s.particles;
+    state.counters["culled"] = s.culled;
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 
 // World step + draw + glFinish: the whole frame on the CPU and the (software) GPU.
 void BM_TrackFrame(benchmark::State& state) {
-    Fixture f;
+    Fixture f(int(state.range(0)));
     if (!f.renderer) {
         state.SkipWithError(("no GL window: " + f.error).c_str());
         return;
@@ -218,11 +224,11 @@ void BM_TrackFrame(benchmark::State& state) {
     }
     Report(state, f, static_cast<long long>(allocations.Allocations()), frames);
 }
-BENCHMARK(BM_TrackFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TrackFrame)->Arg(40)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The renderer's own CPU cost: walking the scene, batching and issuing the calls (no glFinish).
 void BM_TrackFrameSubmitOnly(benchmark::State& state) {
-    Fixture f;
+    Fixture f(int(state.range(0)));
     if (!f.renderer) {
         state.SkipWithError(("no GL window: " + f.error).c_str());
         return;
@@ -241,7 +247,7 @@ void BM_TrackFrameSubmitOnly(benchmark::State& state) {
     glFinish();
     Report(state, f, static_cast<long long>(allocations.Allocations()), frames);
 }
-BENCHMARK(BM_TrackFrameSubmitOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrackFrameSubmitOnly)->Arg(40)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
