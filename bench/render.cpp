@@ -1,10 +1,10 @@
 // Drawing one frame of a track scene with the desktop OpenGL renderer at 720 x 1280: a sky gradient,
 // N rounded platforms (base, centre line and rim) 2 units apart, one lit decor object per 4 platforms,
-// the skinned ball, a looping particle effect and a full-screen UI (a dimmed panel, 24 buttons with
-// labels, a progress ring and a HUD). N = 40 fills the view; N = 300 is a whole level's track, most of
-// it behind or beyond the camera's far clip. Needs a display: run it under xvfb-run (see
-// docs/performance.md). Reports draw calls, what culling left out and the C++ heap allocations made per
-// frame in steady state.
+// the skinned ball and a looping particle effect, under the in-game HUD (a level frame) or a
+// full-screen menu (a dimmed panel, 24 buttons with labels, a progress ring). N = 40 fills the view;
+// N = 300 is a whole level's track, most of it behind or beyond the camera's far clip. Needs a display: run
+// it under xvfb-run (see docs/performance.md). Reports draw calls, what culling left out and the C++ heap
+// allocations made per frame in steady state.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -94,7 +94,8 @@ void BuildTrackScene(World& world, int platforms) {
     const int behind = platforms > 40 ? 40 : 0;
     for (int i = 0; i < platforms; ++i) {
         GameObject& platform = world.CreateObject("platform", &track.GetTransform());
-        platform.GetTransform().SetLocalPosition({float((i * 7) % 5 - 2) * 0.8f, 0, float(i - behind) * 2.0f});
+        platform.GetTransform().SetLocalPosition(
+            {float((i * 7) % 5 - 2) * 0.8f, 0, float(i - behind) * 2.0f});
         AddRenderer(world, parts.base, base, {}, &platform.GetTransform());
         AddRenderer(world, parts.line, line, {}, &platform.GetTransform());
         AddRenderer(world, parts.edge, edge, {}, &platform.GetTransform());
@@ -129,8 +130,14 @@ void BuildTrackScene(World& world, int platforms) {
     ps.startColor = Color(1, 1, 1, 0.8f);
     ps.endColor = Color(1, 1, 1, 0);
     fx.Add<ParticleSystem>(ps).SetMaterial(Make("glow", ShaderKind::Additive, Color(1, 0.9f, 0.6f)));
+}
 
-    // A full-screen menu over it, at the reference resolution.
+enum class Screen { Hud, Menu };
+
+// The UI over the track, at the reference resolution: the in-game HUD of a run (score, progress bar,
+// pause button, a combo note), or a full-screen menu (a dimmed panel, 24 nine-sliced buttons with
+// labels, a radial fill ring and the score).
+void BuildScreen(World& world, Screen screen) {
     UiSystem& ui = UiSystem::Of(world);
     const std::filesystem::path shipped = std::filesystem::path(SKYBEAT_TEST_ASSETS) / "fonts";
     ui.Fonts().SetFontsFolder(std::filesystem::exists(shipped / FontLibrary::kRegularFile)
@@ -139,22 +146,37 @@ void BuildTrackScene(World& world, int platforms) {
     GameObject& canvasObject = world.CreateObject("canvas");
     canvasObject.Add<Canvas>();
     Transform& root = canvasObject.GetTransform();
-    AddGraphic<Image>(world, root, {0, 0}, {1080, 1920}, Color(0, 0, 0, 0.35f));
     const SpritePtr rounded = ui.Shapes().RoundedRect(24);
-    for (int i = 0; i < 24; ++i) {
-        const Vector2 at{float(i % 3 - 1) * 330.0f, 600.0f - float(i / 3) * 150.0f};
-        Image& button = AddGraphic<Image>(world, root, at, {300, 120}, Color(0.2f, 0.6f, 1.0f));
-        button.SetSprite(rounded);
-        button.SetMode(ImageMode::Sliced);
-        Label& text = AddGraphic<Label>(world, button.GetTransform(), {0, 0}, {280, 100}, Color::White());
-        text.SetText("Track " + std::to_string(i + 1));
-        text.SetFontSize(44);
-        text.SetAlignment(TextAlign::MiddleCenter);
+    if (screen == Screen::Hud) {
+        Image& track = AddGraphic<Image>(world, root, {0, 760}, {700, 28}, Color(1, 1, 1, 0.3f));
+        track.SetSprite(ui.Shapes().RoundedRect(12));
+        track.SetMode(ImageMode::Sliced);
+        Image& bar = AddGraphic<Image>(world, root, {-140, 760}, {420, 28}, Color(1, 0.8f, 0.2f));
+        bar.SetSprite(ui.Shapes().RoundedRect(12));
+        bar.SetMode(ImageMode::Sliced);
+        Image& pause = AddGraphic<Image>(world, root, {440, 860}, {110, 110}, Color::White());
+        pause.SetSprite(ui.Shapes().Icon(IconKind::Pause));
+        Label& combo = AddGraphic<Label>(world, root, {0, 660}, {500, 80}, Color(1, 1, 1, 0.8f));
+        combo.SetText("Perfect x12");
+        combo.SetFontSize(52);
+        combo.SetAlignment(TextAlign::MiddleCenter);
+    } else {
+        AddGraphic<Image>(world, root, {0, 0}, {1080, 1920}, Color(0, 0, 0, 0.35f));
+        for (int i = 0; i < 24; ++i) {
+            const Vector2 at{float(i % 3 - 1) * 330.0f, 600.0f - float(i / 3) * 150.0f};
+            Image& button = AddGraphic<Image>(world, root, at, {300, 120}, Color(0.2f, 0.6f, 1.0f));
+            button.SetSprite(rounded);
+            button.SetMode(ImageMode::Sliced);
+            Label& text = AddGraphic<Label>(world, button.GetTransform(), {0, 0}, {280, 100}, Color::White());
+            text.SetText("Track " + std::to_string(i + 1));
+            text.SetFontSize(44);
+            text.SetAlignment(TextAlign::MiddleCenter);
+        }
+        Image& ring = AddGraphic<Image>(world, root, {0, -700}, {220, 220}, Color(1, 0.8f, 0.2f));
+        ring.SetSprite(ui.Shapes().Circle());
+        ring.SetFillMethod(FillMethod::Radial);
+        ring.SetFillAmount(0.7f);
     }
-    Image& ring = AddGraphic<Image>(world, root, {0, -700}, {220, 220}, Color(1, 0.8f, 0.2f));
-    ring.SetSprite(ui.Shapes().Circle());
-    ring.SetFillMethod(FillMethod::Radial);
-    ring.SetFillAmount(0.7f);
     Label& score = AddGraphic<Label>(world, root, {0, 860}, {900, 140}, Color::White());
     score.SetText("12 345");
     score.SetFontSize(110);
@@ -166,7 +188,7 @@ struct Fixture {
     std::unique_ptr<GlRenderer> renderer;
     World world;
     std::string error;
-    explicit Fixture(int platforms) {
+    Fixture(int platforms, Screen screen) {
         DesktopOptions options;
         options.windowWidth = kWidth;
         options.windowHeight = kHeight;
@@ -181,6 +203,7 @@ struct Fixture {
             return;
         }
         BuildTrackScene(world, platforms);
+        BuildScreen(world, screen);
         // Two seconds in: uploads done, glyphs rasterised, buffers at size, the particle effect full.
         for (int i = 0; i < 120; ++i)
             Frame();
@@ -210,8 +233,8 @@ void Report(benchmark::State& state, const Fixture& f, long long allocations, lo
 }
 
 // World step + draw + glFinish: the whole frame on the CPU and the (software) GPU.
-void BM_TrackFrame(benchmark::State& state) {
-    Fixture f(int(state.range(0)));
+void WholeFrame(benchmark::State& state, Screen screen) {
+    Fixture f(int(state.range(0)), screen);
     if (!f.renderer) {
         state.SkipWithError(("no GL window: " + f.error).c_str());
         return;
@@ -224,11 +247,10 @@ void BM_TrackFrame(benchmark::State& state) {
     }
     Report(state, f, static_cast<long long>(allocations.Allocations()), frames);
 }
-BENCHMARK(BM_TrackFrame)->Arg(40)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The renderer's own CPU cost: walking the scene, batching and issuing the calls (no glFinish).
-void BM_TrackFrameSubmitOnly(benchmark::State& state) {
-    Fixture f(int(state.range(0)));
+void SubmitOnly(benchmark::State& state, Screen screen) {
+    Fixture f(int(state.range(0)), screen);
     if (!f.renderer) {
         state.SkipWithError(("no GL window: " + f.error).c_str());
         return;
@@ -247,7 +269,28 @@ void BM_TrackFrameSubmitOnly(benchmark::State& state) {
     glFinish();
     Report(state, f, static_cast<long long>(allocations.Allocations()), frames);
 }
-BENCHMARK(BM_TrackFrameSubmitOnly)->Arg(40)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// A run in play: the track under the HUD.
+void BM_LevelFrame(benchmark::State& state) {
+    WholeFrame(state, Screen::Hud);
+}
+BENCHMARK(BM_LevelFrame)->Arg(40)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The heavy UI case: the track under a full-screen menu.
+void BM_MenuFrame(benchmark::State& state) {
+    WholeFrame(state, Screen::Menu);
+}
+BENCHMARK(BM_MenuFrame)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LevelFrameSubmitOnly(benchmark::State& state) {
+    SubmitOnly(state, Screen::Hud);
+}
+BENCHMARK(BM_LevelFrameSubmitOnly)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameSubmitOnly(benchmark::State& state) {
+    SubmitOnly(state, Screen::Menu);
+}
+BENCHMARK(BM_MenuFrameSubmitOnly)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
