@@ -23,7 +23,8 @@ public:
     // `remembered` is used when the options ask for no size and it fits the display.
     static std::unique_ptr<DesktopWindow> Create(const DesktopOptions& options, std::string& error,
                                                  std::optional<WindowSize> remembered = std::nullopt);
-    // The usable area of the display the window opens on (SDL display coordinates, points).
+    // The usable area of the display the window opens on (SDL display coordinates, points); needs SDL's
+    // video to be up (a window exists), else 720 x 1280.
     static PixelBox UsableArea(int display = 0);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;

@@ -20,7 +20,11 @@ GlUiPass::~GlUiPass() {
 }
 
 bool GlUiPass::Init(GlslDialect dialect) {
-    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, dialect)) return false;
+    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, dialect) ||
+        !atlasProgram_.Build("ui atlas", shaders::kUiVertex, shaders::kUiAtlasFragment, dialect))
+        return false;
+    atlasTargetSize_ = atlasProgram_.Uniform("uTargetSize");
+    atlasOnlyTexture_ = atlasProgram_.Uniform("uAtlas");
     targetSize_ = program_.Uniform("uTargetSize");
     texture_ = program_.Uniform("uTexture");
     atlasTexture_ = program_.Uniform("uAtlas");
@@ -139,6 +143,10 @@ void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, const P
     glUniform2f(targetSize_, float(target.width), float(target.height));
     GlProgram::Set(texture_, 0);
     GlProgram::Set(atlasTexture_, 1);
+    atlasProgram_.Use();
+    glUniform2f(atlasTargetSize_, float(target.width), float(target.height));
+    GlProgram::Set(atlasOnlyTexture_, 1);
+    const GlProgram* inUse = &atlasProgram_;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_.Texture());
     glActiveTexture(GL_TEXTURE0);
@@ -161,6 +169,11 @@ void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, const P
             if (next.own && own && next.own != own) break;
             if (next.own) own = next.own;
             count += next.indexCount;
+        }
+        const GlProgram* wanted = own ? &program_ : &atlasProgram_;
+        if (wanted != inUse) {
+            inUse = wanted;
+            inUse->Use();
         }
         if (own && own != bound) {
             bound = own;

@@ -59,8 +59,11 @@ private:
     };
     const GpuTexture* Texture(uint32_t id, const UiTexture& picture, DrawStats& stats);
 
-    GlProgram program_;
+    // `program_` draws calls that also use a texture of their own; `atlasProgram_` (no branch, one
+    // sampler) the calls that use the atlas alone, nearly all of them.
+    GlProgram program_, atlasProgram_;
     int targetSize_ = -1, texture_ = -1, atlasTexture_ = -1, alphaTexture_ = -1;
+    int atlasTargetSize_ = -1, atlasOnlyTexture_ = -1;
     uint32_t vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     GlUiAtlas atlas_;
     std::unordered_map<uint32_t, GpuTexture> textures_;

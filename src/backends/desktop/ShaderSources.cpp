@@ -156,6 +156,18 @@ void main() {
 }
 )";
 
+// The common case, every picture of the call in the atlas: one fetch, no branch.
+const char* const kUiAtlasFragment = R"(
+uniform sampler2DArray uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+flat in float vLayer;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uAtlas, vec3(vUv, vLayer)) * vColor;
+}
+)";
+
 #undef SB_GLSL_FOG
 
 }  // namespace sb::shaders

@@ -59,30 +59,33 @@ TEST(DesktopLoopWindowTest, TheWindowOpensFittedRememberedOrAsAsked) {
     DesktopOptions options;
     options.windowSizeFile = file.string();
 
+    PixelBox fitted;
     {
         SCOPED_TRACE("nothing remembered: the largest 9:16 size the display holds");
         auto loop = Open(world, options);
         ASSERT_TRUE(loop);
-        const PixelBox usable = DesktopWindow::UsableArea();
-        const PixelBox fitted = FitPortraitWindow(usable);
+        const PixelBox usable = DesktopWindow::UsableArea();  // while SDL's video is up
+        fitted = FitPortraitWindow(usable);
         EXPECT_EQ(PointSize(*loop), (WindowSize{fitted.width, fitted.height}));
         EXPECT_LE(fitted.height, usable.height);
         loop.reset();
         EXPECT_FALSE(fs::exists(file)) << "an untouched window size is not written";
     }
+    // Half the display's fitted size, so any display holds it.
+    const WindowSize resized{fitted.width / 2, fitted.height / 2};
     {
         SCOPED_TRACE("the player's resize is remembered for the next run");
         auto loop = Open(world, options);
         ASSERT_TRUE(loop);
-        SDL_SetWindowSize(loop->Window().Handle(), 450, 800);
+        SDL_SetWindowSize(loop->Window().Handle(), resized.width, resized.height);
         Settle(*loop);
-        EXPECT_EQ(loop->Window().WindowedSize(), (WindowSize{450, 800}));
+        EXPECT_EQ(loop->Window().WindowedSize(), resized);
     }
-    EXPECT_EQ(WindowSizeFile::Load(file), (WindowSize{450, 800}));
+    EXPECT_EQ(WindowSizeFile::Load(file), resized);
     {
         auto loop = Open(world, options);
         ASSERT_TRUE(loop);
-        EXPECT_EQ(PointSize(*loop), (WindowSize{450, 800}));
+        EXPECT_EQ(PointSize(*loop), resized);
     }
     {
         SCOPED_TRACE("--window wins over the remembered size");
@@ -99,7 +102,6 @@ TEST(DesktopLoopWindowTest, TheWindowOpensFittedRememberedOrAsAsked) {
         LogCapture log;
         auto loop = Open(world, options);
         ASSERT_TRUE(loop);
-        const PixelBox fitted = FitPortraitWindow(DesktopWindow::UsableArea());
         EXPECT_EQ(PointSize(*loop), (WindowSize{fitted.width, fitted.height}));
         EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "remembered size"));
