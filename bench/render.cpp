@@ -1,8 +1,10 @@
 // Drawing one frame of a track scene with the desktop OpenGL renderer at 720 x 1280: a sky gradient,
-// 40 rounded platforms (base, centre line and rim), 10 lit decor objects, the skinned ball, a looping
-// particle effect and a full-screen UI (a dimmed panel, 24 buttons with labels, a progress ring and a
-// HUD). Needs a display: run it under xvfb-run (see docs/performance.md). Reports draw calls and the
-// C++ heap allocations made per frame in steady state.
+// N rounded platforms (base, centre line and rim) 2 units apart, one lit decor object per 4 platforms,
+// the skinned ball and a looping particle effect, under the in-game HUD (a level frame) or a
+// full-screen menu (a dimmed panel, 24 buttons with labels, a progress ring). N = 40 fills the view;
+// N = 300 is a whole level's track, most of it behind or beyond the camera's far clip. Needs a display: run
+// it under xvfb-run (see docs/performance.md). Reports draw calls, what culling left out and the C++ heap
+// allocations made per frame in steady state.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -14,6 +16,7 @@
 
 #include "backends/desktop/DesktopWindow.h"
 #include "backends/desktop/GlRenderer.h"
+#include "backends/desktop/PngFile.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -66,7 +69,7 @@ G& AddGraphic(World& world, Transform& parent, Vector2 centre, Vector2 size, Col
     return g;
 }
 
-void BuildTrackScene(World& world) {
+void BuildTrackScene(World& world, int platforms) {
     world.Input().SetScreen(kWidth, kHeight);
     RenderSettings& settings = RenderSettings::Of(world);
     settings.SetSkybox(Material::SkyGradient("sky", Color(0.35f, 0.2f, 0.6f), Color(1.0f, 0.6f, 0.5f)));
@@ -78,7 +81,8 @@ void BuildTrackScene(World& world) {
     camera.SetMarkedMain(true);
     camera.SetClipPlanes(0.3f, 90);
 
-    // 40 platforms: one shared slab, one shared material per part, as a style gives them.
+    // The platforms: one shared slab, one shared material per part, as a style gives them; the run is
+    // 40 platforms in, so the track goes on behind the ball as well.
     SlabSettings slab;
     slab.width = 1.6f;
     slab.length = 1.2f;
@@ -87,19 +91,22 @@ void BuildTrackScene(World& world) {
     const MaterialPtr line = Make("line", ShaderKind::Unlit, Color(1, 1, 1));
     const MaterialPtr edge = Make("edge", ShaderKind::Unlit, Color(0.1f, 0.2f, 0.4f));
     GameObject& track = world.CreateObject("track");
-    for (int i = 0; i < 40; ++i) {
+    const int behind = platforms > 40 ? 40 : 0;
+    for (int i = 0; i < platforms; ++i) {
         GameObject& platform = world.CreateObject("platform", &track.GetTransform());
-        platform.GetTransform().SetLocalPosition({float((i * 7) % 5 - 2) * 0.8f, 0, float(i) * 2.0f});
+        platform.GetTransform().SetLocalPosition(
+            {float((i * 7) % 5 - 2) * 0.8f, 0, float(i - behind) * 2.0f});
         AddRenderer(world, parts.base, base, {}, &platform.GetTransform());
         AddRenderer(world, parts.line, line, {}, &platform.GetTransform());
         AddRenderer(world, parts.edge, edge, {}, &platform.GetTransform());
     }
-    // 10 decor objects beside the lane.
+    // Decor beside the lane, one per four platforms.
     const MeshPtr box = MakeBox({1, 3, 1});
     const MeshPtr star = MakeStar();
     const MaterialPtr decor = Make("decor", ShaderKind::Lit, Color(0.9f, 0.5f, 0.7f));
-    for (int i = 0; i < 10; ++i)
-        AddRenderer(world, i % 2 ? box : star, decor, {i % 2 ? -6.0f : 6.0f, 1, float(i) * 8.0f}, nullptr);
+    for (int i = 0; i < platforms / 4; ++i)
+        AddRenderer(world, i % 2 ? box : star, decor, {i % 2 ? -6.0f : 6.0f, 1, float(i * 8 - behind * 2)},
+                    nullptr);
     // The ball.
     GameObject& ball = world.CreateObject("ball");
     ball.GetTransform().SetPosition({0, 0.6f, 2});
@@ -123,8 +130,14 @@ void BuildTrackScene(World& world) {
     ps.startColor = Color(1, 1, 1, 0.8f);
     ps.endColor = Color(1, 1, 1, 0);
     fx.Add<ParticleSystem>(ps).SetMaterial(Make("glow", ShaderKind::Additive, Color(1, 0.9f, 0.6f)));
+}
 
-    // A full-screen menu over it, at the reference resolution.
+enum class Screen { Hud, Menu };
+
+// The UI over the track, at the reference resolution: the in-game HUD of a run (score, progress bar,
+// pause button, a combo note), or a full-screen menu (a dimmed panel, 24 nine-sliced buttons with
+// labels, a radial fill ring and the score).
+void BuildScreen(World& world, Screen screen) {
     UiSystem& ui = UiSystem::Of(world);
     const std::filesystem::path shipped = std::filesystem::path(SKYBEAT_TEST_ASSETS) / "fonts";
     ui.Fonts().SetFontsFolder(std::filesystem::exists(shipped / FontLibrary::kRegularFile)
@@ -133,22 +146,37 @@ void BuildTrackScene(World& world) {
     GameObject& canvasObject = world.CreateObject("canvas");
     canvasObject.Add<Canvas>();
     Transform& root = canvasObject.GetTransform();
-    AddGraphic<Image>(world, root, {0, 0}, {1080, 1920}, Color(0, 0, 0, 0.35f));
     const SpritePtr rounded = ui.Shapes().RoundedRect(24);
-    for (int i = 0; i < 24; ++i) {
-        const Vector2 at{float(i % 3 - 1) * 330.0f, 600.0f - float(i / 3) * 150.0f};
-        Image& button = AddGraphic<Image>(world, root, at, {300, 120}, Color(0.2f, 0.6f, 1.0f));
-        button.SetSprite(rounded);
-        button.SetMode(ImageMode::Sliced);
-        Label& text = AddGraphic<Label>(world, button.GetTransform(), {0, 0}, {280, 100}, Color::White());
-        text.SetText("Track " + std::to_string(i + 1));
-        text.SetFontSize(44);
-        text.SetAlignment(TextAlign::MiddleCenter);
+    if (screen == Screen::Hud) {
+        Image& track = AddGraphic<Image>(world, root, {0, 760}, {700, 28}, Color(1, 1, 1, 0.3f));
+        track.SetSprite(ui.Shapes().RoundedRect(12));
+        track.SetMode(ImageMode::Sliced);
+        Image& bar = AddGraphic<Image>(world, root, {-140, 760}, {420, 28}, Color(1, 0.8f, 0.2f));
+        bar.SetSprite(ui.Shapes().RoundedRect(12));
+        bar.SetMode(ImageMode::Sliced);
+        Image& pause = AddGraphic<Image>(world, root, {440, 860}, {110, 110}, Color::White());
+        pause.SetSprite(ui.Shapes().Icon(IconKind::Pause));
+        Label& combo = AddGraphic<Label>(world, root, {0, 660}, {500, 80}, Color(1, 1, 1, 0.8f));
+        combo.SetText("Perfect x12");
+        combo.SetFontSize(52);
+        combo.SetAlignment(TextAlign::MiddleCenter);
+    } else {
+        AddGraphic<Image>(world, root, {0, 0}, {1080, 1920}, Color(0, 0, 0, 0.35f));
+        for (int i = 0; i < 24; ++i) {
+            const Vector2 at{float(i % 3 - 1) * 330.0f, 600.0f - float(i / 3) * 150.0f};
+            Image& button = AddGraphic<Image>(world, root, at, {300, 120}, Color(0.2f, 0.6f, 1.0f));
+            button.SetSprite(rounded);
+            button.SetMode(ImageMode::Sliced);
+            Label& text = AddGraphic<Label>(world, button.GetTransform(), {0, 0}, {280, 100}, Color::White());
+            text.SetText("Track " + std::to_string(i + 1));
+            text.SetFontSize(44);
+            text.SetAlignment(TextAlign::MiddleCenter);
+        }
+        Image& ring = AddGraphic<Image>(world, root, {0, -700}, {220, 220}, Color(1, 0.8f, 0.2f));
+        ring.SetSprite(ui.Shapes().Circle());
+        ring.SetFillMethod(FillMethod::Radial);
+        ring.SetFillAmount(0.7f);
     }
-    Image& ring = AddGraphic<Image>(world, root, {0, -700}, {220, 220}, Color(1, 0.8f, 0.2f));
-    ring.SetSprite(ui.Shapes().Circle());
-    ring.SetFillMethod(FillMethod::Radial);
-    ring.SetFillAmount(0.7f);
     Label& score = AddGraphic<Label>(world, root, {0, 860}, {900, 140}, Color::White());
     score.SetText("12 345");
     score.SetFontSize(110);
@@ -160,7 +188,7 @@ struct Fixture {
     std::unique_ptr<GlRenderer> renderer;
     World world;
     std::string error;
-    Fixture() {
+    Fixture(int platforms, Screen screen) {
         DesktopOptions options;
         options.windowWidth = kWidth;
         options.windowHeight = kHeight;
@@ -174,10 +202,17 @@ struct Fixture {
             renderer.reset();
             return;
         }
-        BuildTrackScene(world);
+        BuildTrackScene(world, platforms);
+        BuildScreen(world, screen);
         // Two seconds in: uploads done, glyphs rasterised, buffers at size, the particle effect full.
         for (int i = 0; i < 120; ++i)
             Frame();
+        // SKYBEAT_BENCH_SHOT=file.png saves the frame, to look at what is measured.
+        if (const char* shot = std::getenv("SKYBEAT_BENCH_SHOT")) {
+            std::vector<uint8_t> rgba;
+            renderer->ReadPixels(kWidth, kHeight, rgba);
+            WritePng(shot, kWidth, kHeight, rgba);
+        }
     }
     ~Fixture() { renderer.reset(); }
     void Frame() {
@@ -193,12 +228,13 @@ void Report(benchmark::State& state, const Fixture& f, long long allocations, lo
     state.counters["triangles"] = double(s.triangles);
     state.counters["ui_quads"] = s.uiQuads;
     state.counters["particles"] = s.particles;
+    state.counters["culled"] = s.culled;
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 
 // World step + draw + glFinish: the whole frame on the CPU and the (software) GPU.
-void BM_TrackFrame(benchmark::State& state) {
-    Fixture f;
+void WholeFrame(benchmark::State& state, Screen screen) {
+    Fixture f(int(state.range(0)), screen);
     if (!f.renderer) {
         state.SkipWithError(("no GL window: " + f.error).c_str());
         return;
@@ -211,11 +247,10 @@ void BM_TrackFrame(benchmark::State& state) {
     }
     Report(state, f, static_cast<long long>(allocations.Allocations()), frames);
 }
-BENCHMARK(BM_TrackFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The renderer's own CPU cost: walking the scene, batching and issuing the calls (no glFinish).
-void BM_TrackFrameSubmitOnly(benchmark::State& state) {
-    Fixture f;
+void SubmitOnly(benchmark::State& state, Screen screen) {
+    Fixture f(int(state.range(0)), screen);
     if (!f.renderer) {
         state.SkipWithError(("no GL window: " + f.error).c_str());
         return;
@@ -234,7 +269,28 @@ void BM_TrackFrameSubmitOnly(benchmark::State& state) {
     glFinish();
     Report(state, f, static_cast<long long>(allocations.Allocations()), frames);
 }
-BENCHMARK(BM_TrackFrameSubmitOnly)->Unit(benchmark::kMicrosecond);
+
+// A run in play: the track under the HUD.
+void BM_LevelFrame(benchmark::State& state) {
+    WholeFrame(state, Screen::Hud);
+}
+BENCHMARK(BM_LevelFrame)->Arg(40)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The heavy UI case: the track under a full-screen menu.
+void BM_MenuFrame(benchmark::State& state) {
+    WholeFrame(state, Screen::Menu);
+}
+BENCHMARK(BM_MenuFrame)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LevelFrameSubmitOnly(benchmark::State& state) {
+    SubmitOnly(state, Screen::Hud);
+}
+BENCHMARK(BM_LevelFrameSubmitOnly)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameSubmitOnly(benchmark::State& state) {
+    SubmitOnly(state, Screen::Menu);
+}
+BENCHMARK(BM_MenuFrameSubmitOnly)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -121,7 +121,7 @@ std::string CommandLineHelp() {
            "  --data-dir DIR       where progress is saved (default $XDG_DATA_HOME/skybeat)\n"
            "  --assets DIR         the game's assets folder (default: the repository's assets/)\n"
            "  --seed N             seed for the random numbers (default: from the clock)\n"
-           "  --window WxH         window size (default 720x1280)\n"
+           "  --window WxH         window size (default: the last one, else the largest 9:16 that fits)\n"
            "  --fullscreen         open full screen\n"
            "  --audio-buffer N     audio device buffer in samples (default 512)\n"
            "  --audio-offset MS    the sound reaches you MS milliseconds late (-300..300; default: the\n"

@@ -25,8 +25,8 @@ struct CommandLine {
     std::string assetsDir;
     uint64_t seed = 0;
     bool seedGiven = false;
-    int windowWidth = 720;
-    int windowHeight = 1280;
+    int windowWidth = 0;  // 0 x 0: the remembered size, else the largest 9:16 size the display holds
+    int windowHeight = 0;
     int audioBuffer = 512;
     // The player's output offset for this run, overriding the stored one (not written back).
     std::optional<int> audioOffsetMs;

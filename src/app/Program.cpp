@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "app/DeveloperCheats.h"
@@ -122,6 +123,9 @@ int RunDesktop(const CommandLine& options) {
     DesktopOptions desktop;
     desktop.windowWidth = options.windowWidth;
     desktop.windowHeight = options.windowHeight;
+    if (!options.dataDir.empty())
+        desktop.windowSizeFile =
+            (std::filesystem::path(options.dataDir) / WindowSizeFile::kFileName).string();
     desktop.fullscreen = options.fullscreen;
     desktop.audioBufferFrames = options.audioBuffer;
     desktop.screenshotPath = options.screenshot;

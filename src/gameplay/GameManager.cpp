@@ -7,6 +7,7 @@
 
 #include "economy/SkinManager.h"
 #include "levels/LevelsSystem.h"
+#include "platform/core/AppPresence.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferencesService.h"
 #include "platform/render/Camera.h"
@@ -71,6 +72,7 @@ void GameManager::Awake() {
         stored = 0;
     }
     _saveWingCount = stored;
+    AppPresence::Of(GetWorld()).OnChanged.Add(*this, &GameManager::OnPresenceChanged);
 }
 
 void GameManager::Start() {
@@ -97,6 +99,8 @@ void GameManager::CheckBonusScreen() {
 
 void GameManager::LevelStart() {
     _saveWingUsed = false;
+    _runGoingOn = true;
+    _paused = false;
     if (UiScreenManager* screens = Screens(GetWorld())) {
         screens->HideScreen(kMainMenu);
         screens->HideScreen(kShop);
@@ -109,6 +113,7 @@ void GameManager::LevelPreFinish() {
 }
 
 void GameManager::LevelFinish() {
+    _runGoingOn = false;
     if (SoundManager* sound = SoundManager::Instance(GetWorld())) sound->PlaySound(SoundEnum::Win);
     Invoke(&GameManager::ShowWinScreen, kWinScreenDelay);
 }
@@ -136,11 +141,13 @@ void GameManager::Fall() {
         OnSaveOnWings.Raise();
         return;
     }
+    _runGoingOn = false;
     if (UiScreenManager* screens = Screens(GetWorld())) screens->ShowScreen(kLose);
     OnFall.Raise();
 }
 
 void GameManager::SetPause(bool isPause) {
+    _paused = isPause;
     OnPause.Raise(isPause);
     UiScreenManager* screens = Screens(GetWorld());
     if (!screens) return;
@@ -151,6 +158,8 @@ void GameManager::SetPause(bool isPause) {
 }
 
 void GameManager::Respawn() {
+    _runGoingOn = true;
+    _paused = false;
     OnRespawn.Raise();
 }
 
@@ -163,9 +172,14 @@ void GameManager::AddWing() {
     if (PreferencesStore* prefs = Prefs()) prefs->SetInt(kWingsKey, _saveWingCount);
 }
 
+void GameManager::OnPresenceChanged(bool present) {
+    if (!present && _runGoingOn && !_paused) SetPause(true);
+}
+
 // ---- leaving the run ----------------------------------------------------------------------------
 
 void GameManager::Reload() {
+    _runGoingOn = false;
     OnReload.Raise();
     World& world = GetWorld();
     if (UiScreenManager* screens = Screens(world)) screens->HideAllScreensImmediately({});

@@ -12,6 +12,10 @@
 //
 // Stored values are player-editable: a negative "WINGS" counts as 0 and a count at the 32-bit ceiling
 // is not raised further; an unreadable "VIBRO" reads as on; each is logged. Main thread only.
+//
+// A run that is going on (from LevelStart or a respawn until its fall, its finish or a reload) pauses
+// when the player leaves the game (focus lost, window minimised: AppPresence), as the pause button
+// does, unless it is paused already; coming back leaves it paused for the player to resume.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -58,6 +62,8 @@ public:
     void Fall();
     // Raises OnPause, then shows (pause) or hides (resume) "PauseScreen".
     void SetPause(bool isPause);
+    bool RunGoingOn() const { return _runGoingOn; }
+    bool Paused() const { return _paused; }
     void Respawn();
     // One more stored wing.
     void AddWing();
@@ -80,9 +86,12 @@ private:
     void CheckBonusScreen();
     void ShowWinScreen();
     PreferencesStore* Prefs() const;
+    void OnPresenceChanged(bool present);
 
     int32_t _saveWingCount = 1;
     bool _saveWingUsed = false;
+    bool _runGoingOn = false;
+    bool _paused = false;
 };
 
 }  // namespace sb

@@ -9,15 +9,20 @@ int KeyIndex(Key k) {
     return static_cast<int>(k);
 }
 
+bool SteeringKey(SDL_Keycode k) {
+    return k == SDLK_LEFT || k == SDLK_RIGHT || k == SDLK_UP || k == SDLK_DOWN || k == SDLK_a || k == SDLK_d;
+}
+
 }  // namespace
 
 void DesktopInput::SetScreen(InputState& in, int windowWidth, int windowHeight, int pixelWidth,
-                             int pixelHeight) {
+                             int pixelHeight, PixelBox picture) {
     pixelWidth_ = pixelWidth > 0 ? pixelWidth : 1;
     pixelHeight_ = pixelHeight > 0 ? pixelHeight : 1;
     pointScaleX_ = windowWidth > 0 ? float(pixelWidth_) / float(windowWidth) : 1.0f;
     pointScaleY_ = windowHeight > 0 ? float(pixelHeight_) / float(windowHeight) : 1.0f;
-    in.SetScreen(pixelWidth_, pixelHeight_);
+    picture_ = picture.width > 0 && picture.height > 0 ? picture : PixelBox{0, 0, pixelWidth_, pixelHeight_};
+    in.SetScreen(picture_.width, picture_.height);
 }
 
 void DesktopInput::BeginFrame(InputState& in) {
@@ -26,11 +31,11 @@ void DesktopInput::BeginFrame(InputState& in) {
 }
 
 Vector2 DesktopInput::ToPixels(float x, float y) const {
-    return {x * pointScaleX_, float(pixelHeight_) - y * pointScaleY_};
+    return {x * pointScaleX_ - float(picture_.x), float(pixelHeight_) - y * pointScaleY_ - float(picture_.y)};
 }
 
 Vector2 DesktopInput::NormalizedToPixels(float x, float y) const {
-    return {x * float(pixelWidth_), (1.0f - y) * float(pixelHeight_)};
+    return {x * float(pixelWidth_) - float(picture_.x), (1.0f - y) * float(pixelHeight_) - float(picture_.y)};
 }
 
 DesktopInput::Finger* DesktopInput::FindFinger(int64_t sdlId) {
@@ -73,6 +78,7 @@ void DesktopInput::Handle(const SDL_Event& e, InputState& in) {
             in.quitRequested = true;
             break;
         case SDL_KEYDOWN:
+            if (SteeringKey(e.key.keysym.sym)) pointerHidden_ = true;
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE) in.keyPressedThisFrame[KeyIndex(Key::Escape)] = true;
             if (e.key.keysym.sym == SDLK_F12) in.keyPressedThisFrame[KeyIndex(Key::F12)] = true;
@@ -85,6 +91,8 @@ void DesktopInput::Handle(const SDL_Event& e, InputState& in) {
         }
         case SDL_MOUSEMOTION:
             mousePosition_ = ToPixels(float(e.motion.x), float(e.motion.y));
+            // The pointer that a finger drags on a touch screen stays as it is.
+            if (e.motion.which != SDL_TOUCH_MOUSEID) pointerHidden_ = false;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT) break;

@@ -9,6 +9,7 @@
 #include "backends/desktop/GlRenderer.h"
 #include "backends/desktop/PngFile.h"
 #include "platform/audio/AudioService.h"
+#include "platform/core/AppPresence.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -34,6 +35,7 @@ void ForwardAudioDeviceEvent(World& world, const SDL_Event& e) {
 DesktopLoop::DesktopLoop(World& world, const DesktopOptions& options) : world_(world), options_(options) {}
 
 DesktopLoop::~DesktopLoop() {
+    if (window_) RememberWindowSize();
     renderer_.reset();  // GL objects go while the context is still there
     window_.reset();
 }
@@ -41,8 +43,12 @@ DesktopLoop::~DesktopLoop() {
 std::unique_ptr<DesktopLoop> DesktopLoop::Create(World& world, const DesktopOptions& options,
                                                  std::string& error) {
     std::unique_ptr<DesktopLoop> loop(new DesktopLoop(world, options));
-    loop->window_ = DesktopWindow::Create(options, error);
+    std::optional<WindowSize> remembered;
+    if (!options.windowSizeFile.empty() && (options.windowWidth <= 0 || options.windowHeight <= 0))
+        remembered = WindowSizeFile::Load(options.windowSizeFile);
+    loop->window_ = DesktopWindow::Create(options, error, remembered);
     if (!loop->window_) return nullptr;
+    loop->openedAt_ = loop->window_->WindowedSize();
     loop->renderer_ = std::make_unique<GlRenderer>();
     if (!loop->renderer_->Init()) {
         error = "the OpenGL shaders could not be built (see the lines above)";
@@ -52,8 +58,47 @@ std::unique_ptr<DesktopLoop> DesktopLoop::Create(World& world, const DesktopOpti
     int pw = 0, ph = 0, w = 0, h = 0;
     loop->window_->PointSize(pw, ph);
     loop->window_->PixelSize(w, h);
-    loop->input_.SetScreen(world.Input(), pw, ph, w, h);
+    loop->picture_ = LetterboxPicture(w, h);
+    loop->input_.SetScreen(world.Input(), pw, ph, w, h, loop->picture_);
     return loop;
+}
+
+void DesktopLoop::RememberWindowSize() {
+    const WindowSize now = window_->WindowedSize();
+    if (options_.windowSizeFile.empty() || now == openedAt_) return;
+    if (WindowSizeFile::Save(options_.windowSizeFile, now)) openedAt_ = now;
+}
+
+void DesktopLoop::HandleWindowKeys(const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+        (e.key.keysym.sym == SDLK_F11 ||
+         ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+          (e.key.keysym.mod & KMOD_ALT))))
+        window_->ToggleFullscreen();
+    if (e.type != SDL_WINDOWEVENT) return;
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            shown_ = false;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            shown_ = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            window_->NoteResized();
+            break;
+        default:
+            break;
+    }
+    AppPresence::Of(world_).SetPresent(focused_ && shown_);
 }
 
 void DesktopLoop::PollInput() {
@@ -61,22 +106,33 @@ void DesktopLoop::PollInput() {
     int pw = 0, ph = 0;
     window_->PointSize(pw, ph);
     window_->PixelSize(width_, height_);
-    input_.SetScreen(in, pw, ph, width_, height_);
+    picture_ = LetterboxPicture(width_, height_);
+    input_.SetScreen(in, pw, ph, width_, height_, picture_);
     input_.BeginFrame(in);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_AUDIODEVICEADDED || e.type == SDL_AUDIODEVICEREMOVED)
             ForwardAudioDeviceEvent(world_, e);
+        HandleWindowKeys(e);
         input_.Handle(e, in);
     }
     input_.EndFrame(in);
+    // The frame is drawn at the size the events left the window at.
+    window_->PointSize(pw, ph);
+    window_->PixelSize(width_, height_);
+    picture_ = LetterboxPicture(width_, height_);
+    input_.SetScreen(in, pw, ph, width_, height_, picture_);
+    if (input_.PointerHidden() != pointerHidden_) {
+        pointerHidden_ = input_.PointerHidden();
+        SDL_ShowCursor(pointerHidden_ ? SDL_DISABLE : SDL_ENABLE);
+    }
     if (in.quitRequested) world_.RequestQuit();
 }
 
 void DesktopLoop::Draw() {
     const FrameTime& t = world_.Time();
     window_->SetVSync(t.vSync);
-    renderer_->Render(world_, width_, height_);
+    renderer_->Render(world_, picture_, width_, height_);
 }
 
 bool DesktopLoop::SaveScreenshot(const std::string& path) {

@@ -1,8 +1,12 @@
 // The desktop run: owns the window (with its GL context), the GL renderer and the input translation,
 // and drives a world made with a RealClock. Each frame: wait for the frame cap, turn SDL events into
-// World::Input(), step the world, draw it, swap. F12 saves a screenshot; `screenshotPath` saves one
-// after the asked seconds and ends the run. The world's audio (an SdlAudioDevice inside its
-// AudioService) is installed by the program like every other engine service.
+// World::Input(), step the world, draw it, swap. The game's 9:16 picture is letterboxed in a window of
+// any other shape (black bars, positions mapped into the picture). F11 and Alt+Enter toggle full
+// screen, F12 saves a screenshot; `screenshotPath` saves one after the asked seconds and ends the run.
+// Focus lost or the window minimised or hidden is reported to the world's AppPresence (and back). The
+// size the player left the window at is remembered in `windowSizeFile` when the loop ends. The world's
+// audio (an SdlAudioDevice inside its AudioService) is installed by the program like every other
+// engine service.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,6 +16,10 @@
 #include "backends/desktop/DesktopInput.h"
 #include "backends/desktop/DesktopOptions.h"
 #include "backends/desktop/FrameLimiter.h"
+#include "backends/desktop/PortraitLayout.h"
+#include "backends/desktop/WindowSizeFile.h"
+
+union SDL_Event;
 
 namespace sb {
 
@@ -40,10 +48,16 @@ public:
     DesktopWindow& Window() { return *window_; }
     GlRenderer& Renderer() { return *renderer_; }
     int64_t Frames() const { return frames_; }
+    // The game's picture in the drawable, as of the last frame (pixels from its bottom-left).
+    const PixelBox& Picture() const { return picture_; }
+    // Writes the window size to `windowSizeFile` when the player changed it (the destructor does too).
+    void RememberWindowSize();
 
 private:
     DesktopLoop(World& world, const DesktopOptions& options);
     void PollInput();
+    // Window events the loop itself answers: full screen, presence, the remembered size.
+    void HandleWindowKeys(const SDL_Event& e);
     void Draw();
 
     World& world_;
@@ -54,6 +68,10 @@ private:
     FrameLimiter limiter_;
     int64_t frames_ = 0;
     int width_ = 0, height_ = 0;
+    PixelBox picture_;
+    WindowSize openedAt_;
+    bool focused_ = true, shown_ = true;
+    bool pointerHidden_ = false;
     bool screenshotDone_ = false;
     int exitCode_ = 0;
     std::vector<uint8_t> pixels_;

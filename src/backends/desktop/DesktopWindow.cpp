@@ -35,9 +35,24 @@ void KeepDriverLoaded() {
 #endif
 }
 
+// Where the window goes when no size is asked for: remembered or fitted, centred in the usable area.
+PixelBox ChooseWindow(const PixelBox& usable, const std::optional<WindowSize>& remembered) {
+    if (remembered && WindowSizeFits(remembered->width, remembered->height, usable))
+        return CentreIn(remembered->width, remembered->height, usable);
+    return FitPortraitWindow(usable);
+}
+
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::Create(const DesktopOptions& options, std::string& error) {
+PixelBox DesktopWindow::UsableArea(int display) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(display, &r) == 0 && r.w > 0 && r.h > 0) return {r.x, r.y, r.w, r.h};
+    if (SDL_GetDisplayBounds(display, &r) == 0 && r.w > 0 && r.h > 0) return {r.x, r.y, r.w, r.h};
+    return {0, 0, 720, 1280};
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Create(const DesktopOptions& options, std::string& error,
+                                                     std::optional<WindowSize> remembered) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
@@ -55,12 +70,30 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const DesktopOptions& optio
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hiddenWindow) flags |= SDL_WINDOW_HIDDEN;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.windowWidth, options.windowHeight, flags);
+    const bool chosen = options.windowWidth <= 0 || options.windowHeight <= 0;
+    const PixelBox usable = UsableArea();
+    PixelBox box{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), options.windowWidth,
+                 options.windowHeight};
+    if (chosen) box = ChooseWindow(usable, remembered);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), box.x, box.y, box.width, box.height, flags);
     if (!w->window_) {
         error = std::string("could not open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // The usable area includes the title bar the window manager adds; once its size is known, a
+    // fitted window that would run past the area shrinks to leave room for it.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (chosen && !options.fullscreen &&
+        SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0 &&
+        (box.height + top + bottom > usable.height || box.width + left + right > usable.width)) {
+        const PixelBox inner{usable.x + left, usable.y + top, usable.width - left - right,
+                             usable.height - top - bottom};
+        box = ChooseWindow(inner, remembered);
+        SDL_SetWindowSize(w->window_, box.width, box.height);
+        SDL_SetWindowPosition(w->window_, box.x, box.y);
+    }
+    w->windowed_ = {box.width, box.height};
+    if (!chosen) SDL_GetWindowSize(w->window_, &w->windowed_.width, &w->windowed_.height);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -100,6 +133,23 @@ void DesktopWindow::SetVSync(bool on) {
 
 void DesktopWindow::Swap() {
     SDL_GL_SwapWindow(window_);
+}
+
+bool DesktopWindow::Fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void DesktopWindow::ToggleFullscreen() {
+    const bool on = !Fullscreen();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("window: could not ") + (on ? "go full screen" : "leave full screen") +
+                     " (" + SDL_GetError() + ")");
+}
+
+void DesktopWindow::NoteResized() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
 }
 
 std::string DesktopWindow::GlDescription() const {

@@ -1,5 +1,6 @@
 // What one drawn frame cost the GPU side: draw calls (every glDraw* the renderer issued), triangles,
-// instances merged into instanced calls, and uploads. Reset at the start of each frame.
+// instances merged into instanced calls, uploads, and what frustum culling left out. Reset at the start
+// of each frame.
 #pragma once
 #include <cstdint>
 
@@ -11,6 +12,7 @@ struct DrawStats {
     int instances = 0;  // mesh instances drawn (several per instanced call)
     int uiQuads = 0;
     int particles = 0;
+    int culled = 0;         // renderers and particles outside the camera's view, not drawn
     int bufferUploads = 0;  // mesh / texture (re)uploads this frame
 };
 

@@ -45,6 +45,7 @@ GLuint Compile(std::string_view name, GLenum stage, const std::string& source) {
 std::string GlslPrefix(GlslDialect dialect, bool fragment) {
     if (dialect == GlslDialect::Es300)
         return fragment ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
+                          "precision mediump sampler2DArray;\n"
                         : "#version 300 es\nprecision highp float;\n";
     return "#version 330 core\n";
 }

@@ -30,20 +30,25 @@ bool GlRenderer::Init(GlslDialect dialect) {
     return true;
 }
 
-void GlRenderer::DrawCanvasesOf(const Camera* camera, UiSystem& ui, int width, int height) {
+void GlRenderer::DrawCanvasesOf(const Camera* camera, UiSystem& ui, const PixelBox& picture) {
     for (size_t i = 0; i < listDrawn_.size(); ++i) {
         if (listDrawn_[i]) continue;
         const UiDrawList& list = lists_[i];
         const Camera* own = list.cameraSpace ? list.camera.Get() : nullptr;
         if (own != camera) continue;
-        ui_.Draw(list, ui.Textures(), width, height, stats_);
+        ui_.Draw(list, ui.Textures(), picture, stats_);
         listDrawn_[i] = true;
     }
 }
 
 void GlRenderer::Render(World& world, int width, int height) {
+    Render(world, PixelBox{0, 0, width, height}, width, height);
+}
+
+void GlRenderer::Render(World& world, const PixelBox& picture, int targetWidth, int targetHeight) {
     stats_ = DrawStats{};
-    glViewport(0, 0, width, height);
+    const int width = picture.width, height = picture.height;
+    glViewport(0, 0, targetWidth, targetHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -69,20 +74,20 @@ void GlRenderer::Render(World& world, int width, int height) {
             std::swap(cameras_[j], cameras_[j - 1]);
 
     for (Camera* base : cameras_) {
-        scene_.DrawCamera(world, *base, width, height, false, stats_);
-        if (ui) DrawCanvasesOf(base, *ui, width, height);
+        scene_.DrawCamera(world, *base, picture, false, stats_);
+        if (ui) DrawCanvasesOf(base, *ui, picture);
         base->StackCameras(overlays_);
         for (Camera* overlay : overlays_) {
             if (!overlay->IsActiveAndEnabled()) continue;
-            scene_.DrawCamera(world, *overlay, width, height, true, stats_);
-            if (ui) DrawCanvasesOf(overlay, *ui, width, height);
+            scene_.DrawCamera(world, *overlay, picture, true, stats_);
+            if (ui) DrawCanvasesOf(overlay, *ui, picture);
         }
     }
     // Screen-overlay canvases, and camera-space ones whose camera drew nothing this frame.
     if (ui)
         for (size_t i = 0; i < listDrawn_.size(); ++i)
             if (!listDrawn_[i]) {
-                ui_.Draw(lists_[i], ui->Textures(), width, height, stats_);
+                ui_.Draw(lists_[i], ui->Textures(), picture, stats_);
                 listDrawn_[i] = true;
             }
 

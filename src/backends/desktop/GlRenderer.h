@@ -29,15 +29,18 @@ public:
     bool Init(GlslDialect dialect = GlslDialect::Desktop330);
     void SetFog(const FogSettings& fog) { scene_.SetFog(fog); }
 
-    // Draws the frame into the bound framebuffer of `width` x `height` pixels.
+    // Draws the frame into the whole bound framebuffer of `width` x `height` pixels.
     void Render(World& world, int width, int height);
+    // Draws the frame into `picture` of a `targetWidth` x `targetHeight` framebuffer (pixels from its
+    // bottom-left corner), the rest black: the letterboxed game in a window of another shape.
+    void Render(World& world, const PixelBox& picture, int targetWidth, int targetHeight);
     const DrawStats& LastFrame() const { return stats_; }
 
     // The frame just drawn (before the buffers are swapped), RGBA with full alpha, top row first.
     void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
 
 private:
-    void DrawCanvasesOf(const Camera* camera, UiSystem& ui, int width, int height);
+    void DrawCanvasesOf(const Camera* camera, UiSystem& ui, const PixelBox& picture);
 
     GlScenePass scene_;
     GlUiPass ui_;

@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderRegistry.h"
@@ -99,6 +100,7 @@ bool GlScenePass::Init(GlslDialect dialect) {
     blended_.reserve(64);
     instances_.reserve(320 * kFloatsPerMatrix);
     particleVertices_.reserve(512 * 6 * kFloatsPerParticleVertex);
+    particlesDrawn_.reserve(16);
     return true;
 }
 
@@ -144,8 +146,8 @@ void GlScenePass::Clear(World& world, const Camera& camera, DrawStats& stats) {
     }
 }
 
-void GlScenePass::Collect(World& world, const Camera& camera, Vector3 eye, Vector3 forward,
-                          DrawStats& stats) {
+void GlScenePass::Collect(World& world, const Camera& camera, const Frustum& frustum, Vector3 eye,
+                          Vector3 forward, DrawStats& stats) {
     opaque_.clear();
     blended_.clear();
     const RenderRegistry* registry = world.Service<RenderRegistry>();
@@ -155,6 +157,11 @@ void GlScenePass::Collect(World& world, const Camera& camera, Vector3 eye, Vecto
         if (!(mask & r->LayerBit()) || !r->IsDrawable()) continue;
         const MeshPtr shared = SharedMeshOf(*r);
         if (!shared) continue;
+        const Bounds bounds = r->WorldBounds();
+        if (!frustum.Intersects(bounds)) {
+            ++stats.culled;
+            continue;
+        }
         const std::span<const Vertex> deformed = r->DrawVertices();
         const GpuMesh* gpu = nullptr;
         if (!deformed.empty() && r->Kind() == RendererKind::SkinnedMesh)
@@ -165,7 +172,7 @@ void GlScenePass::Collect(World& world, const Camera& camera, Vector3 eye, Vecto
         if (!gpu) continue;
         const Matrix4& model = r->GetTransform().LocalToWorld();
         const bool mirrored = Determinant3(model) < 0;
-        const float depth = Vector3::Dot(r->WorldBounds().center - eye, forward);
+        const float depth = Vector3::Dot(bounds.center - eye, forward);
         const std::span<const SubMesh> subs = shared->SubMeshes();
         for (size_t i = 0; i < subs.size(); ++i) {
             const Material* material = r->MaterialForSubMesh(static_cast<int>(i));
@@ -259,7 +266,7 @@ void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStat
 }
 
 void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix4& viewProjection,
-                                DrawStats& stats) {
+                                const Frustum& frustum, DrawStats& stats) {
     const RenderRegistry* registry = world.Service<RenderRegistry>();
     if (!registry || registry->ParticleSystems().empty()) return;
     const Quaternion view = camera.GetTransform().Rotation();
@@ -268,13 +275,22 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
 
     // One vertex buffer for every system of the pass; one draw per system (its own material).
     particleVertices_.clear();
+    particlesDrawn_.assign(registry->ParticleSystems().size(), 0);
+    size_t index = 0;
     for (const ParticleSystem* ps : registry->ParticleSystems()) {
+        int& drawn = particlesDrawn_[index++];
         if (!ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
         const bool local = ps->Settings().space == ParticleSpace::Local;
         const Matrix4& toWorld = ps->GetTransform().LocalToWorld();
         for (const Particle& p : ps->Particles()) {
             const Vector3 c = local ? toWorld.MultiplyPoint(p.position) : p.position;
             const float h = p.size * 0.5f;
+            // The billboard's corners lie within h * sqrt(2) of its centre.
+            if (!frustum.IntersectsSphere(c, h * 1.4143f)) {
+                ++stats.culled;
+                continue;
+            }
+            ++drawn;
             const Vector3 corners[4] = {c - right * h - up * h, c - right * h + up * h,
                                         c + right * h + up * h, c + right * h - up * h};
             const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -300,29 +316,31 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
     GlProgram::Set(pu_.fogRange, fogRange_);
     glDisable(GL_CULL_FACE);
     GLint first = 0;
+    index = 0;
     for (const ParticleSystem* ps : registry->ParticleSystems()) {
-        if (!ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
+        const int drawn = particlesDrawn_[index++];
+        if (drawn == 0) continue;
         const Material* m = ps->GetMaterial().get();
         const ShaderKind kind = m ? m->Kind() : ShaderKind::Additive;
         ApplyBlend(kind == ShaderKind::Additive ? kind : ShaderKind::Transparent);
         GlProgram::Set(pu_.color, m ? SurfaceColor(*m) : Color::White());
         GlProgram::Set(pu_.additive, kind == ShaderKind::Additive ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, textures_.ForTexture(m ? m->MainTexture() : TexturePtr{}, stats));
-        const GLsizei count = ps->ParticleCount() * 6;
+        const GLsizei count = drawn * 6;
         glDrawArrays(GL_TRIANGLES, first, count);
         first += count;
         ++stats.drawCalls;
-        stats.particles += ps->ParticleCount();
-        stats.triangles += ps->ParticleCount() * 2;
+        stats.particles += drawn;
+        stats.triangles += drawn * 2;
     }
     glEnable(GL_CULL_FACE);
 }
 
-void GlScenePass::DrawCamera(World& world, const Camera& camera, int width, int height, bool overlay,
+void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
                              DrawStats& stats) {
-    const Vector2 target{float(width), float(height)};
+    const Vector2 target{float(picture.width), float(picture.height)};
     const Rect px = camera.PixelRect(target);
-    const GLint x = GLint(px.x), y = GLint(px.y);
+    const GLint x = GLint(px.x) + picture.x, y = GLint(px.y) + picture.y;
     const GLsizei w = GLsizei(px.width), h = GLsizei(px.height);
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
@@ -339,7 +357,8 @@ void GlScenePass::DrawCamera(World& world, const Camera& camera, int width, int 
                     ? Vector2{camera.FarClip() * fog_.startFraction, camera.FarClip() * fog_.endFraction}
                     : Vector2{0, 0};
 
-    Collect(world, camera, eye, forward, stats);
+    const Frustum frustum(viewProjection);
+    Collect(world, camera, frustum, eye, forward, stats);
     instances_.clear();
     for (const std::vector<DrawItem>* list : {&opaque_, &blended_})
         for (const DrawItem& item : *list)
@@ -369,7 +388,7 @@ void GlScenePass::DrawCamera(World& world, const Camera& camera, int width, int 
         DrawItems(opaque_, false, stats);
         DrawItems(blended_, true, stats);
     }
-    if (!overlay) DrawParticles(world, camera, viewProjection, stats);
+    if (!overlay) DrawParticles(world, camera, viewProjection, frustum, stats);
 
     glFrontFace(GL_CW);
     glDepthMask(GL_TRUE);

@@ -3,6 +3,8 @@
 // fogged toward the horizon colour, then the particle billboards. Renderers that share a mesh, a
 // sub-mesh and a material are drawn as one instanced call, so a track of many identical platforms
 // costs a handful of draw calls; blended surfaces are drawn after the opaque ones, far to near.
+// Renderers whose world bounds lie outside the camera's frustum, and particles whose billboard does, are
+// skipped before anything is uploaded or drawn (counted in DrawStats::culled).
 //
 // Everything it keeps between frames is GPU copies (meshes, textures) and reused scratch lists, so a
 // steady frame allocates nothing.
@@ -13,12 +15,14 @@
 #include "backends/desktop/GlProgram.h"
 #include "backends/desktop/GpuMeshCache.h"
 #include "backends/desktop/GpuTextureCache.h"
+#include "backends/desktop/PortraitLayout.h"
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
 
 namespace sb {
 
 class Camera;
+class Frustum;
 class World;
 struct DrawStats;
 
@@ -41,9 +45,10 @@ public:
     bool Init(GlslDialect dialect = GlslDialect::Desktop330);
     void SetFog(const FogSettings& fog) { fog_ = fog; }
 
-    // Draws what `camera` sees into its viewport of a `width` x `height` target. `overlay`: an overlay
-    // camera of a base camera's stack (no fog, no particles).
-    void DrawCamera(World& world, const Camera& camera, int width, int height, bool overlay,
+    // Draws what `camera` sees into its viewport of the picture `target` (pixels of the bound
+    // framebuffer, from its bottom-left corner). `overlay`: an overlay camera of a base camera's stack
+    // (no fog, no particles).
+    void DrawCamera(World& world, const Camera& camera, const PixelBox& target, bool overlay,
                     DrawStats& stats);
 
     // Frees GPU copies of meshes and textures that no longer exist.
@@ -72,9 +77,11 @@ private:
     };
 
     void Clear(World& world, const Camera& camera, DrawStats& stats);
-    void Collect(World& world, const Camera& camera, Vector3 eye, Vector3 forward, DrawStats& stats);
+    void Collect(World& world, const Camera& camera, const Frustum& frustum, Vector3 eye, Vector3 forward,
+                 DrawStats& stats);
     void DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats);
-    void DrawParticles(World& world, const Camera& camera, const Matrix4& viewProjection, DrawStats& stats);
+    void DrawParticles(World& world, const Camera& camera, const Matrix4& viewProjection,
+                       const Frustum& frustum, DrawStats& stats);
     static void ApplyBlend(ShaderKind kind);
 
     GlProgram sky_, mesh_, particle_;
@@ -92,6 +99,7 @@ private:
     std::vector<DrawItem> opaque_, blended_;
     std::vector<float> instances_;
     std::vector<float> particleVertices_;
+    std::vector<int> particlesDrawn_;  // per system of the registry, this pass
 };
 
 }  // namespace sb

@@ -1,14 +1,22 @@
 // The UI pass: draws canvases' draw lists (screen-pixel vertices, index runs per texture) with straight
-// alpha blending over whatever the 3D pass left, and keeps the GPU copies of the UI texture registry's
-// pictures: uploaded when first drawn or when their version moved (font atlas pages grow), freed when
-// the registry reports their ids released. Alpha-only pictures become one-channel textures sampled as
-// white with that coverage.
+// alpha blending over whatever the 3D pass left. Pictures the UI atlas holds (GlUiAtlas: sprites, the
+// engine's shapes, glyph pages) are drawn from it, so consecutive runs of different pictures merge into
+// one draw call; a picture the atlas cannot take keeps a GPU texture of its own (uploaded when first
+// drawn or when its version moved) and breaks the batch where it changes. Copies are freed when the
+// registry reports their ids released. Alpha-only pictures are sampled as white with that coverage.
+//
+// The atlas needs the texture coordinates of each vertex moved into its place, so the list's vertices
+// are copied into a reused buffer with their place added; every vertex belongs to the one command whose
+// indices use it (as UiMeshWriter writes them).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "backends/desktop/GlProgram.h"
+#include "backends/desktop/GlUiAtlas.h"
+#include "backends/desktop/PortraitLayout.h"
 
 namespace sb {
 
@@ -26,9 +34,11 @@ public:
     bool Init(GlslDialect dialect = GlslDialect::Desktop330);
     // Frees the GPU copies of textures the registry has released (once a frame, before drawing).
     void Sync(UiTextureRegistry& textures);
-    // Draws one list onto a `width` x `height` target.
-    void Draw(const UiDrawList& list, UiTextureRegistry& textures, int width, int height, DrawStats& stats);
+    // Draws one list into the picture `target` (pixels of the bound framebuffer, from its bottom-left).
+    void Draw(const UiDrawList& list, UiTextureRegistry& textures, const PixelBox& target, DrawStats& stats);
+    // Pictures with a texture of their own, and in the atlas.
     size_t TextureCount() const { return textures_.size(); }
+    const GlUiAtlas& Atlas() const { return atlas_; }
 
 private:
     struct GpuTexture {
@@ -36,13 +46,30 @@ private:
         uint32_t version = 0;
         bool alphaOnly = false;
     };
-    const GpuTexture* Texture(uint32_t id, UiTextureRegistry& registry, DrawStats& stats);
+    struct Vertex {
+        float x = 0, y = 0, u = 0, v = 0;
+        float layer = -1;
+        uint8_t r = 255, g = 255, b = 255, a = 255;
+    };
+    // A command resolved: drawn from the atlas (place) or from a texture of its own.
+    struct Run {
+        uint32_t firstIndex = 0, indexCount = 0;
+        const GlUiAtlas::Place* place = nullptr;
+        const GpuTexture* own = nullptr;
+    };
+    const GpuTexture* Texture(uint32_t id, const UiTexture& picture, DrawStats& stats);
 
-    GlProgram program_;
-    int targetSize_ = -1, texture_ = -1, alphaTexture_ = -1;
+    // `program_` draws calls that also use a texture of their own; `atlasProgram_` (no branch, one
+    // sampler) the calls that use the atlas alone, nearly all of them.
+    GlProgram program_, atlasProgram_;
+    int targetSize_ = -1, texture_ = -1, atlasTexture_ = -1, alphaTexture_ = -1;
+    int atlasTargetSize_ = -1, atlasOnlyTexture_ = -1;
     uint32_t vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    GlUiAtlas atlas_;
     std::unordered_map<uint32_t, GpuTexture> textures_;
     std::vector<uint32_t> released_;
+    std::vector<Run> runs_;
+    std::vector<Vertex> vertices_;
 };
 
 }  // namespace sb

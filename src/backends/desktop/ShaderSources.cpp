@@ -115,32 +115,56 @@ void main() {
 }
 )";
 
-// UI quads in pixels of the target, origin at the bottom-left.
+// UI quads in pixels of the target, origin at the bottom-left. A vertex's layer says where its picture
+// is: a layer of the UI atlas (0 and up), or the texture bound on its own (-1).
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aLayer;
 uniform vec2 uTargetSize;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vLayer;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vLayer = aLayer;
     gl_Position = vec4(aPosition / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Alpha-only textures (font atlas pages) are sampled from their red channel: white with that coverage.
+// Atlas layers hold every picture as RGBA. A texture of its own that is alpha-only (a font page that
+// found no room in the atlas) is sampled from its red channel: white with that coverage.
 const char* const kUiFragment = R"(
 uniform sampler2D uTexture;
+uniform sampler2DArray uAtlas;
 uniform float uAlphaTexture;
 in vec2 vUv;
 in vec4 vColor;
+flat in float vLayer;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    t = mix(t, vec4(1.0, 1.0, 1.0, t.r), uAlphaTexture);
+    vec4 t;
+    if (vLayer >= 0.0) {
+        t = texture(uAtlas, vec3(vUv, vLayer));
+    } else {
+        t = texture(uTexture, vUv);
+        t = mix(t, vec4(1.0, 1.0, 1.0, t.r), uAlphaTexture);
+    }
     fragColor = t * vColor;
+}
+)";
+
+// The common case, every picture of the call in the atlas: one fetch, no branch.
+const char* const kUiAtlasFragment = R"(
+uniform sampler2DArray uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+flat in float vLayer;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uAtlas, vec3(vUv, vLayer)) * vColor;
 }
 )";
 

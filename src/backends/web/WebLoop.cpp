@@ -124,7 +124,7 @@ void WebLoop::SetHidden(bool hidden) {
     if (auto* audio = world_->Service<AudioService>())
         if (auto* device = dynamic_cast<WebAudioDevice*>(&audio->Device())) device->SetPaused(hidden);
     // The game hears of it first, so whatever it stores on pausing is in the save below.
-    AppPresence::Of(*world_).SetVisible(!hidden);
+    AppPresence::Of(*world_).SetPresent(!hidden);
     if (hidden) {
         input_.ReleaseAll();
         Log::Info("page hidden: the game pauses");

@@ -1,10 +1,8 @@
-// Whether the player can see the application: the backend that can tell (the browser's tab) reports
-// when it is hidden or shown again, and the game listens to pause or save. A world without this service
-// is always shown. The frame loop stops stepping the world while hidden; the listeners run outside any
-// frame, at the moment of the change.
+// Whether the player is with the game: its window has the keyboard focus and is not minimised or
+// hidden. The backend that owns the window reports changes; game code listens to OnChanged to stop
+// what must not go on unseen (a run pauses). Starts present, so a backend without a window (headless)
+// never reports anything.
 #pragma once
-#include <memory>
-
 #include "platform/core/Event.h"
 #include "platform/core/World.h"
 
@@ -12,24 +10,17 @@ namespace sb {
 
 class AppPresence final : public EngineService {
 public:
-    // The world's service, installed on first use.
-    static AppPresence& Of(World& world) {
-        if (AppPresence* p = world.Service<AppPresence>()) return *p;
-        return world.InstallService(std::make_unique<AppPresence>());
-    }
+    // The world's presence, installed on first use.
+    static AppPresence& Of(World& world);
 
-    bool Visible() const { return visible_; }
-    // Raises Changed (with the new state) only when the state changes.
-    void SetVisible(bool visible) {
-        if (visible == visible_) return;
-        visible_ = visible;
-        Changed.Raise(visible);
-    }
+    bool Present() const { return present_; }
+    // Raises OnChanged only when the state actually changes.
+    void SetPresent(bool present);
 
-    Event<bool> Changed;  // true: shown again; false: hidden
+    Event<bool> OnChanged;  // true: back with the player; false: focus lost, minimised or hidden
 
 private:
-    bool visible_ = true;
+    bool present_ = true;
 };
 
 }  // namespace sb

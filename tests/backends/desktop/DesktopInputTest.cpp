@@ -43,8 +43,8 @@ SDL_Event KeyDown(SDL_Keycode key, bool repeat = false) {
 struct Harness {
     DesktopInput input;
     InputState state;
-    Harness(int pointW = 720, int pointH = 1280, int pixelW = 720, int pixelH = 1280) {
-        input.SetScreen(state, pointW, pointH, pixelW, pixelH);
+    Harness(int pointW = 720, int pointH = 1280, int pixelW = 720, int pixelH = 1280, PixelBox picture = {}) {
+        input.SetScreen(state, pointW, pointH, pixelW, pixelH, picture);
     }
     const InputState& Frame(const std::vector<SDL_Event>& events) {
         input.BeginFrame(state);
@@ -164,6 +164,90 @@ TEST(DesktopInputTest, LosingFocusEndsADrag) {
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     EXPECT_EQ(h.Frame({focus}).touches[0].phase, TouchPhase::Ended);
+}
+
+// A window resized to another shape shows the 9:16 picture between bars: the game's screen is the
+// picture, and the mouse and fingers are in its pixels (outside it: beyond its edges).
+TEST(DesktopInputTest, PositionsAreInThePixelsOfTheLetterboxedPicture) {
+    struct Case {
+        const char* what;
+        int pointW, pointH, pixelW, pixelH;
+        PixelBox picture;
+        Vector2 mouseAt;  // window points, top-left origin
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {"landscape window, inside the picture",
+         1280,
+         720,
+         1280,
+         720,
+         {437, 0, 405, 720},
+         {537, 670},
+         {100, 50}},
+        {"landscape window, on the left bar", 1280, 720, 1280, 720, {437, 0, 405, 720}, {37, 720}, {-400, 0}},
+        {"tall window, bars above and below",
+         720,
+         2000,
+         720,
+         2000,
+         {0, 360, 720, 1280},
+         {100, 1540},
+         {100, 100}},
+        {"high density: points are half the pixels",
+         640,
+         360,
+         1280,
+         720,
+         {437, 0, 405, 720},
+         {268.5f, 335},
+         {100, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h(c.pointW, c.pointH, c.pixelW, c.pixelH, c.picture);
+        EXPECT_EQ(h.state.screenWidth, c.picture.width);
+        EXPECT_EQ(h.state.screenHeight, c.picture.height);
+        SDL_Event press = MouseButton(true, int(c.mouseAt.x), int(c.mouseAt.y));
+        const InputState& s = h.Frame({press});
+        if (c.mouseAt.x != float(int(c.mouseAt.x))) continue;  // SDL points are whole numbers
+        ASSERT_EQ(s.touchCount, 1);
+        EXPECT_EQ(s.touches[0].position, c.expected);
+        // A finger at the same place (SDL gives fingers as fractions of the window).
+        Harness f(c.pointW, c.pointH, c.pixelW, c.pixelH, c.picture);
+        const InputState& t = f.Frame(
+            {Finger(SDL_FINGERDOWN, 7, c.mouseAt.x / float(c.pointW), c.mouseAt.y / float(c.pointH))});
+        ASSERT_EQ(t.touchCount, 1);
+        EXPECT_NEAR(t.touches[0].position.x, c.expected.x, 0.01f);
+        EXPECT_NEAR(t.touches[0].position.y, c.expected.y, 0.01f);
+    }
+}
+
+TEST(DesktopInputTest, ThePointerHidesWhileTheKeyboardSteersAndShowsWhenTheMouseMoves) {
+    SDL_Event touchMotion = MouseMotion(5, 5);
+    touchMotion.motion.which = SDL_TOUCH_MOUSEID;
+    struct Step {
+        const char* what;
+        std::vector<SDL_Event> events;
+        bool hidden;
+    };
+    const std::vector<Step> steps = {
+        {"at first it shows", {}, false},
+        {"Escape is not steering", {KeyDown(SDLK_ESCAPE)}, false},
+        {"left arrow", {KeyDown(SDLK_LEFT)}, true},
+        {"the mouse moves", {MouseMotion(10, 10)}, false},
+        {"D", {KeyDown(SDLK_d)}, true},
+        {"held key repeating", {KeyDown(SDLK_d, true)}, true},
+        {"a finger's pointer does not bring it back", {touchMotion}, true},
+        {"moved, then steered in the same frame", {MouseMotion(11, 10), KeyDown(SDLK_RIGHT)}, true},
+        {"steered, then moved", {KeyDown(SDLK_a), MouseMotion(12, 10)}, false},
+    };
+    Harness h;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        h.Frame(s.events);
+        EXPECT_EQ(h.input.PointerHidden(), s.hidden);
+    }
 }
 
 }  // namespace

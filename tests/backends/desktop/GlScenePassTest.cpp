@@ -254,5 +254,44 @@ TEST_F(GlScenePassTest, ParticlesAreBillboardsFacingTheCamera) {
     EXPECT_NEAR(ColumnRun({255, 255, 0}), 0.3464 * kHeight, 4);
 }
 
+// Renderers and particles the camera cannot see are left out before they cost a draw or an upload;
+// what shows, including a billboard whose centre is just beyond the edge, is unchanged.
+TEST_F(GlScenePassTest, WhatTheCameraCannotSeeIsCulled) {
+    World world;
+    Camera& camera = AddCamera(world, {0, 0, -5});
+    const MeshPtr box = MakeBox({2, 2, 2});
+    const MaterialPtr red = Unlit(Color(1, 0, 0));
+    AddMesh(world, box, red, {0, 0, 0});
+    AddMesh(world, box, red, {0, 0, -20});                                   // behind the camera
+    AddMesh(world, box, red, {100, 0, 0});                                   // far to the side
+    AddMesh(world, box, red, {0, 0, camera.FarClip() + 10});                 // beyond the far clip
+    AddMesh(world, MakeBox({2, 2, 2}), Unlit(Color(0, 1, 0)), {0, 0, -30});  // its own mesh, behind
+
+    ParticleSettings settings;
+    settings.playOnEnable = false;
+    settings.speedMin = settings.speedMax = 0;
+    settings.lifetimeMin = settings.lifetimeMax = 10;
+    settings.sizeMin = settings.sizeMax = 2;
+    settings.startColor = settings.endColor = Color(1, 1, 0);
+    settings.shape = ParticleShape::Point;
+    // 5 units ahead the view reaches 5 tan 30° = 2.89 up: the centre 0.5 above it, the lower half seen.
+    const Vector3 spots[] = {{0, 3.39f, 0}, {0, 0, -10}, {0, 30, 0}};
+    for (Vector3 at : spots) {
+        GameObject& go = world.CreateObject("sparks");
+        go.GetTransform().SetPosition(at);
+        ParticleSystem& ps = go.Add<ParticleSystem>(settings);
+        ps.SetMaterial(Unlit(Color::White(), ShaderKind::Additive));
+        ps.Emit(1);
+    }
+    const DrawStats& stats = Draw(world);
+    EXPECT_EQ(stats.instances, 1);
+    EXPECT_EQ(stats.particles, 1) << "the billboard over the top edge is drawn";
+    EXPECT_EQ(stats.culled, 4 + 2);
+    EXPECT_EQ(stats.drawCalls, 2) << "the box and the one system with a particle in view";
+    EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2), {255, 0, 0}, 2)) << Pixel(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight - 2), {255, 255, 0}, 2))
+        << Pixel(kWidth / 2, kHeight - 2);
+}
+
 }  // namespace
 }  // namespace sb

@@ -13,6 +13,8 @@
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ShapeLibrary.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -127,6 +129,83 @@ TEST_F(GlUiPassTest, QuadsFillsAlphaAndSortingOrder) {
         EXPECT_TRUE(test::Near(PixelAt(p.at), p.expected, 3)) << p.what << ": " << PixelAt(p.at);
     EXPECT_EQ(stats.drawCalls, 2) << "one call per canvas: untextured quads share the white texture";
     EXPECT_EQ(stats.uiQuads, 4);
+}
+
+// Sprites, shapes and glyphs come from one atlas: a screen that alternates them is one draw call, each
+// picture keeps its own pixels up to its edges (no colour from its neighbours in the atlas), an edited
+// picture shows its new pixels, and a picture larger than an atlas layer is drawn from its own texture.
+TEST_F(GlUiPassTest, PicturesShareOneAtlasAndKeepTheirOwnPixels) {
+    World world;
+    UiSystem::Of(world).Fonts().SetFontsFolder(FontsFolder());
+    GameObject& cam = world.CreateObject("camera");
+    cam.Add<Camera>().SetClearMode(CameraClear::SolidColor);
+    Camera::Main(world)->SetBackgroundColor(Color::Black());
+
+    // Four texels, bottom row first: red, green / blue, white.
+    auto checker = std::make_shared<UiTexture>(2, 2, UiPixelFormat::Rgba8, "checker");
+    checker->SetRgba(0, 0, 255, 0, 0, 255);
+    checker->SetRgba(1, 0, 0, 255, 0, 255);
+    checker->SetRgba(0, 1, 0, 0, 255, 255);
+    checker->SetRgba(1, 1, 255, 255, 255, 255);
+    const SpritePtr checkerSprite = std::make_shared<Sprite>(checker);
+    GameObject& canvas = AddCanvas(world);
+    for (int row = 0; row < 3; ++row) {
+        const float y = 200.0f - float(row) * 130.0f;
+        Image& c = AddGraphic<Image>(world, canvas, {-100, y}, {100, 100}, Color::White());
+        c.SetSprite(checkerSprite);
+        Image& button = AddGraphic<Image>(world, canvas, {40, y}, {120, 60}, Color(0.2f, 0.6f, 1.0f));
+        button.SetSprite(UiSystem::Of(world).Shapes().RoundedRect(12));
+        button.SetMode(ImageMode::Sliced);
+        Label& text = AddGraphic<Label>(world, button.Owner(), {0, 0}, {120, 60}, Color::White());
+        text.SetText("Go " + std::to_string(row));
+        text.SetFontSize(30);
+        text.SetAlignment(TextAlign::MiddleCenter);
+    }
+    const DrawStats& stats = Draw(world);
+    EXPECT_EQ(stats.drawCalls, 1) << "checkers, rounded buttons and glyphs from one atlas";
+
+    struct Probe {
+        const char* what;
+        Vector2 at;  // canvas units
+        Rgb expected;
+    };
+    // The first checker covers [-150, -50] x [150, 250]; its corners are the texels' own colours.
+    const Probe probes[] = {
+        {"bottom-left corner", {-149, 151}, {255, 0, 0}}, {"bottom-right corner", {-51, 151}, {0, 255, 0}},
+        {"top-left corner", {-149, 249}, {0, 0, 255}},    {"top-right corner", {-51, 249}, {255, 255, 255}},
+        {"button body", {-10, 200 - 25}, {51, 153, 255}},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(test::Near(PixelAt(p.at), p.expected, 3)) << p.what << ": " << PixelAt(p.at);
+
+    checker->SetRgba(0, 0, 255, 255, 0, 255);
+    checker->MarkChanged();
+    Draw(world);
+    EXPECT_TRUE(test::Near(PixelAt({-149, 151}), {255, 255, 0}, 3)) << "edited: " << PixelAt({-149, 151});
+
+    // Wider than an atlas layer: textures of their own. The call that draws from the atlas can also
+    // draw from one of them; a second one needs a second call.
+    auto strip = [&](Color c, float y) {
+        auto wide = std::make_shared<UiTexture>(1100, 4, UiPixelFormat::Rgba8, "wide");
+        uint8_t r, g, b, a;
+        UiMeshWriter::ToBytes(c, r, g, b, a);
+        for (int ty = 0; ty < 4; ++ty)
+            for (int tx = 0; tx < 1100; ++tx)
+                wide->SetRgba(tx, ty, r, g, b, a);
+        AddGraphic<Image>(world, canvas, {0, y}, {300, 20}, Color::White())
+            .SetSprite(std::make_shared<Sprite>(wide));
+        AddGraphic<Image>(world, canvas, {0, y - 25}, {300, 20}, Color::White()).SetSprite(checkerSprite);
+    };
+    strip(Color(1, 0.5f, 0), -230);
+    world.StepFrames(1);
+    EXPECT_EQ(Draw(world).drawCalls, 1) << "the atlas and one texture of its own";
+    EXPECT_TRUE(test::Near(PixelAt({0, -230}), {255, 128, 0}, 3)) << "wide: " << PixelAt({0, -230});
+    strip(Color(0, 0.5f, 1), -290);
+    world.StepFrames(1);
+    EXPECT_EQ(Draw(world).drawCalls, 2) << "a second texture of its own";
+    EXPECT_TRUE(test::Near(PixelAt({0, -290}), {0, 128, 255}, 3)) << "second: " << PixelAt({0, -290});
+    EXPECT_TRUE(test::Near(PixelAt({-149, 151}), {255, 255, 0}, 3))
+        << "atlas after: " << PixelAt({-149, 151});
 }
 
 }  // namespace

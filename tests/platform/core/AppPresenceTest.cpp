@@ -13,13 +13,13 @@ TEST(AppPresence, OneServicePerWorldAndOneNoticePerChange) {
     World world;
     AppPresence& presence = AppPresence::Of(world);
     EXPECT_EQ(&AppPresence::Of(world), &presence);
-    EXPECT_TRUE(presence.Visible());
+    EXPECT_TRUE(presence.Present());
     std::vector<bool> heard;
-    presence.Changed.Add([&](bool visible) { heard.push_back(visible); });
+    presence.OnChanged.Add([&](bool visible) { heard.push_back(visible); });
     for (bool visible : {true, false, false, true, true, false})
-        presence.SetVisible(visible);
+        presence.SetPresent(visible);
     EXPECT_EQ(heard, (std::vector<bool>{false, true, false}));
-    EXPECT_FALSE(presence.Visible());
+    EXPECT_FALSE(presence.Present());
 }
 
 }  // namespace
