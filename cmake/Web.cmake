@@ -2,7 +2,8 @@
 # engine and the game as for the desktop, with the web backend in place of SDL2: WebGL 2 through the
 # desktop GL passes (their <epoxy/gl.h> is the web backend's thin GLES3 header), fonts through
 # stb_truetype and sounds through stb_vorbis (FreeType and libsndfile are not built for the browser),
-# Web Audio through emscripten's OpenAL. The encryption module (OpenSSL) and the tests stay native.
+# Web Audio through emscripten's OpenAL. AES (OpenSSL) is a stand-in that reports itself unavailable; the
+# tests stay native.
 set(SKYBEAT_WEB_DIR ${CMAKE_SOURCE_DIR}/src/backends/web)
 
 # The engine's compile is most of the build's cost: the compiler cache keeps it across rebuilds.
@@ -63,6 +64,8 @@ sb_web_module(sb_core    src/platform/core)
 sb_web_module(sb_tween   src/platform/tween)
 sb_web_module(sb_audio   src/platform/audio)
 sb_web_module(sb_prefs   src/platform/prefs)
+# Base64 as on the desktop; AES through a stand-in that reports the cipher unavailable (no libcrypto).
+sb_web_module(sb_crypto  src/platform/crypto EXCLUDE ".*/Aes256Cbc\\.cpp$" EXTRA ${SKYBEAT_WEB_DIR}/WebAes256Cbc.cpp)
 sb_web_module(sb_assets  src/platform/assets)
 sb_web_module(sb_render  src/platform/render)
 sb_web_module(sb_physics src/platform/physics)
@@ -74,9 +77,10 @@ sb_web_module(sb_game    src SUBDIRS game gameplay levels economy ui/framework u
 # The GL passes of the desktop backend (everything but its SDL2 window, input, sound and PNG files),
 # and the browser's own window, input, sound and storage.
 file(GLOB SKYBEAT_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/desktop/Gl*.cpp
-  ${CMAKE_SOURCE_DIR}/src/backends/desktop/Gpu*.cpp ${CMAKE_SOURCE_DIR}/src/backends/desktop/ShaderSources.cpp)
+  ${CMAKE_SOURCE_DIR}/src/backends/desktop/Gpu*.cpp ${CMAKE_SOURCE_DIR}/src/backends/desktop/ShaderSources.cpp
+  ${CMAKE_SOURCE_DIR}/src/backends/desktop/ShelfPacker.cpp)
 file(GLOB SKYBEAT_WEB_SOURCES CONFIGURE_DEPENDS ${SKYBEAT_WEB_DIR}/*.cpp ${SKYBEAT_WEB_DIR}/*.c)
-list(FILTER SKYBEAT_WEB_SOURCES EXCLUDE REGEX ".*/StbFont\\.cpp$")
+list(FILTER SKYBEAT_WEB_SOURCES EXCLUDE REGEX ".*/(StbFont|WebAes256Cbc)\\.cpp$")
 add_library(sb_web STATIC ${SKYBEAT_GL_SOURCES} ${SKYBEAT_WEB_SOURCES})
 target_include_directories(sb_web PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
@@ -86,8 +90,8 @@ add_executable(skybeat src/app/Main.cpp ${SKYBEAT_APP_SOURCES} src/app/Developer
 target_compile_definitions(skybeat PRIVATE SKYBEAT_VERSION="${PROJECT_VERSION}" SKYBEAT_HAS_WEB=1
   SKYBEAT_SOURCE_ASSETS="/assets")
 # Link order: the program, then the game, then the engine below it.
-target_link_libraries(skybeat PRIVATE sb_web sb_game sb_headless sb_ui sb_render sb_physics sb_assets
-  sb_audio sb_prefs sb_tween sb_sdk sb_core)
+target_link_libraries(skybeat PRIVATE sb_web sb_game sb_headless sb_sdk sb_ui sb_render sb_physics sb_assets
+  sb_audio sb_prefs sb_crypto sb_tween sb_core)
 
 # The page: the program, its data package (the assets folder at /assets) and the page around them.
 set(SKYBEAT_WEB_LINK
