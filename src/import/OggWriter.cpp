@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <system_error>
 
 namespace sb::import {
@@ -18,7 +19,15 @@ std::string WriteOgg(const std::filesystem::path& file, const std::vector<float>
     double quality = 0.6;  // libsndfile's Vorbis quality, 0 (smallest) .. 1 (best)
     sf_command(out, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
     const auto frames = static_cast<sf_count_t>(interleaved.size() / static_cast<size_t>(channels));
-    const sf_count_t written = sf_writef_float(out, interleaved.data(), frames);
+    // In blocks: the Vorbis encoder behind libsndfile fails on very large single writes.
+    constexpr sf_count_t kBlock = 4096;
+    sf_count_t written = 0;
+    while (written < frames) {
+        const sf_count_t n = std::min(kBlock, frames - written);
+        const sf_count_t done = sf_writef_float(out, interleaved.data() + written * channels, n);
+        if (done != n) break;
+        written += n;
+    }
     std::string error;
     if (written != frames) error = std::string("cannot write ") + file.string() + ": " + sf_strerror(out);
     if (sf_close(out) != 0 && error.empty()) error = "cannot finish " + file.string();

@@ -170,7 +170,7 @@ ImportResult ImportTrack(const ImportRequest& request) {
     if (!found) return Refuse(request, "no steady beat found");
     const auto startFrame = static_cast<int64_t>(std::lround(grid.BeatTime(firstBeat) * rate));
     const double start = static_cast<double>(startFrame) / rate;
-    const double end = cut ? std::min(length, window + kCutSeconds) : length;
+    const double end = cut ? std::min(length, start + kCutSeconds) : length;
     const auto endFrame = std::min<int64_t>(static_cast<int64_t>(frames), static_cast<int64_t>(end * rate));
     if (end - start < kMinSongSeconds) {
         std::snprintf(lasts, sizeof lasts, "%.1f s", end - start);
