@@ -113,29 +113,35 @@ std::optional<BeatGrid> FitBeatGrid(const BeatAnalysis& analysis) {
     std::sort(gaps.begin(), gaps.end());
     const double gap = gaps[gaps.size() / 4];
     if (!(gap > 0.05 && gap < 3.0)) return std::nullopt;
-    // Number the tracked beats by the gaps between neighbours (a gap is short enough for its count of
-    // beats to be exact, where counting from one far beat would not be), fit the line, then refit
-    // without the beats far from it.
-    std::vector<Point> numbered{{0.0, beats[0]}};
-    for (size_t i = 1; i < beats.size(); ++i)
-        numbered.push_back(
-            {numbered.back().n + std::max(1.0, std::round((beats[i] - beats[i - 1]) / gap)), beats[i]});
-    auto fitted = FitLine(numbered);
-    if (!fitted) return std::nullopt;
-    BeatGrid tracked = *fitted;
-    std::vector<Point> on;
-    for (double share : {0.25, 0.12, 0.06}) {
-        on.clear();
-        for (const Point& p : numbered)
-            if (std::abs(p.t - tracked.BeatTime(static_cast<int>(p.n))) <=
-                std::max(0.035, share * tracked.period))
-                on.push_back(p);
-        fitted = FitLine(on);
-        if (!fitted) return std::nullopt;
-        tracked = *fitted;
+    // A line through the tracked beats of a stretch around the middle of the song, then of ever wider
+    // stretches up to the whole song: each fit's period is exact enough to count the beats of the next
+    // stretch, where counting from one end with a rough period would slip a beat. Beats far from the
+    // line (the tracker losing its phase for a while) are left out of each fit.
+    const double middle = 0.5 * (beats.front() + beats.back());
+    BeatGrid tracked{middle, gap};
+    {
+        // Phase the first guess on the tracked beat nearest the middle.
+        auto near = std::min_element(beats.begin(), beats.end(), [&](double a, double b) {
+            return std::abs(a - middle) < std::abs(b - middle);
+        });
+        tracked.origin = *near;
     }
-    // A steady beat: most tracked beats sit on one line.
-    if (on.size() < kMinBeats || static_cast<double>(on.size()) < 0.6 * static_cast<double>(beats.size()))
+    std::vector<Point> on;
+    for (double span = 8.0;; span *= 1.6) {
+        const double tolerance = std::max(0.035, 0.12 * tracked.period);
+        on.clear();
+        for (double t : beats) {
+            if (std::abs(t - middle) > span) continue;
+            const int n = tracked.NearestBeat(t);
+            if (std::abs(t - tracked.BeatTime(n)) <= tolerance) on.push_back({static_cast<double>(n), t});
+        }
+        if (auto fitted = FitLine(on);
+            fitted && std::abs(fitted->period - tracked.period) < 0.1 * tracked.period)
+            tracked = *fitted;
+        if (middle - span <= beats.front() && middle + span >= beats.back()) break;
+    }
+    // A steady beat: a good share of the tracked beats sit on one line.
+    if (on.size() < kMinBeats || static_cast<double>(on.size()) < 0.4 * static_cast<double>(beats.size()))
         return std::nullopt;
 
     // The tracker may lock onto a multiple or a fraction of the beat (half, double, two or three

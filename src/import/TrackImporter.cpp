@@ -33,7 +33,7 @@ constexpr double kOnBeat = 0.020;
 // Beats per section of an imported song (four bars of four): the unit the layout varies over.
 constexpr int kSectionBeats = 16;
 // How far into the kept stretch the track's first hit may come.
-constexpr double kMaxLeadIn = 10.0;
+constexpr double kMaxLeadIn = 30.0;
 // The fades of a cut song: a ramp against a click, and a fade-out to close it.
 constexpr double kCutFadeIn = 0.005;
 constexpr double kCutFadeOut = 3.0;
