@@ -28,6 +28,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine c;
+    bool difficultyGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -102,10 +103,22 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             auto mode = ParseAdsMode(v);
             if (!mode) return fail("--ads: expected ok, fail or none: '" + v + "'");
             c.ads = *mode;
+        } else if (a == "--import") {
+            if (!value(c.importFile) || c.importFile.empty()) return fail("--import needs an audio file");
+        } else if (a == "--difficulty") {
+            if (!value(v)) return fail("--difficulty needs Easy, Normal or Hard");
+            if (v != "Easy" && v != "Normal" && v != "Hard")
+                return fail("--difficulty: expected Easy, Normal or Hard: '" + v + "'");
+            c.importDifficulty = v;
+            difficultyGiven = true;
+        } else if (a == "--name") {
+            if (!value(c.importName) || c.importName.empty()) return fail("--name needs a track name");
         } else {
             return fail("unknown option '" + a + "' (see --help)");
         }
     }
+    if ((difficultyGiven || !c.importName.empty()) && c.importFile.empty())
+        return {std::nullopt, "--difficulty and --name go with --import FILE"};
     return {c, ""};
 }
 
@@ -129,6 +142,10 @@ std::string CommandLineHelp() {
            "  --screenshot FILE    save a frame as PNG and exit (with --after SECONDS, default 1)\n"
            "  --ads MODE           adverts: ok (default), fail (every display fails), none (never ready)\n"
            "  --sdk-log            print the SDK toolkit's messages (start-up steps, adverts, misuse)\n"
+           "  --import FILE        make a track of a song (WAV, FLAC, Ogg, Opus, MP3) in the data folder,\n"
+           "                       print its name, BPM, platforms and length, and exit\n"
+           "  --difficulty D       with --import: Easy, Normal (default) or Hard\n"
+           "  --name NAME          with --import: the track's name (default: the file's name)\n"
            "  --validate-assets    check every asset, print one line per problem, exit non-zero on any\n"
            "  --cheats             developer build: put the cheat panel over the game\n"
            "  --cheats-open        the same, with the panel open at start\n"

@@ -33,6 +33,10 @@ struct CommandLine {
     std::string screenshot;
     double screenshotAfter = 1.0;
     AdsMode ads = AdsMode::Ok;  // how the advert simulator behaves
+    // --import: make a track of this song under the data folder, print one line and exit.
+    std::string importFile;
+    std::string importDifficulty = "Normal";  // Easy, Normal or Hard
+    std::string importName;                   // empty: the file's name
 };
 
 struct CommandLineResult {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ImportCommand.h"
 #include "app/Program.h"
 #include "content/AssetValidator.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     }
     if (options.dataDir.empty()) options.dataDir = sb::DefaultDataDir();
     if (options.assetsDir.empty()) options.assetsDir = sb::DefaultAssetsDir(argv[0]);
+    if (!options.importFile.empty()) return sb::RunImport(options, std::cout, std::cerr);
     if (options.validateAssets) {
         int problems = sb::ValidateAssets(options.assetsDir, std::cout);
         std::printf("%s: %d problem%s\n", options.assetsDir.c_str(), problems, problems == 1 ? "" : "s");

@@ -8,6 +8,7 @@
 #include "content/LoaderScene.h"
 #include "gameplay/LevelConfig.h"
 #include "levels/LevelsSystem.h"
+#include "levels/PlayerCatalogue.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
@@ -21,8 +22,11 @@ void RegisterGameScenes(World& world, const GameContentOptions& options) {
     TweenEngine::Install(world);
     AssetDatabase::Options assetOptions;
     assetOptions.mode = options.loading;
-    GameContentService& content = GameContentService::Install(
-        world, std::make_shared<AssetDatabase>(options.assetsDirectory, assetOptions));
+    auto assets = std::make_shared<AssetDatabase>(options.assetsDirectory, assetOptions);
+    // Tracks the player imported live in the data folder, next to the progress.
+    assets->MountFolder(std::string(PlayerCatalogue::kFolder),
+                        std::filesystem::path(options.dataDirectory) / PlayerCatalogue::kFolder);
+    GameContentService& content = GameContentService::Install(world, std::move(assets));
     // The toolkit reads its settings and key store from the same assets, its cipher key from the data folder.
     SDKSettingsService::Install(world, content.Assets(), options.dataDirectory);
 

@@ -3,6 +3,7 @@
 #include "content/GameContentService.h"
 #include "levels/LevelsSystem.h"
 #include "levels/LoadScreen.h"
+#include "levels/PlayerCatalogue.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -40,6 +41,7 @@ void BuildLoaderScene(World& world, const GameContentService& content) {
     LevelsSystem& levels = levelsObject.Add<LevelsSystem>();
     levels.SetAssets(content.Assets());
     levels.SetLevelsCollection(LoadCatalogue(*content.Assets()));
+    levels.SetPlayerCollection(PlayerCatalogue::Load(*content.Assets()));
 
     Canvas& canvas = MakeCanvas(world, "LoadScreen", 100);
     Transform* root = &canvas.GetTransform();

@@ -94,7 +94,29 @@ bool LevelsSystem::BuildLevelsMap() {
         _levelsMap.push_back({dataset->GUID, dataset});
         _levelDatasets.push_back(std::move(dataset));
     }
+    AddPlayerTracks();
     return true;
+}
+
+void LevelsSystem::AddPlayerTracks() {
+    if (!_playerCollection) return;
+    for (const AssetRef& ref : _playerCollection->LevelDatasets) {
+        if (ref.Empty()) continue;
+        auto loaded = assets_->Load<LevelDataset>(ref);
+        if (!loaded) {
+            Log::Error("LevelsSystem: player track left out: " + loaded.Error().Message());
+            continue;
+        }
+        LevelDatasetPtr dataset = loaded.Value();
+        if (_levelsByGuid.contains(dataset->GUID)) {
+            Log::Error("LevelsSystem: player track left out: the GUID \"" + dataset->GUID +
+                       "\" is already in the catalogue (" + ref.Path() + ")");
+            continue;
+        }
+        _levelsByGuid.emplace(dataset->GUID, _levelsMap.size());
+        _levelsMap.push_back({dataset->GUID, dataset});
+        _levelDatasets.push_back(std::move(dataset));
+    }
 }
 
 // ---- the choice ---------------------------------------------------------------------------------

@@ -33,9 +33,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/Singleton.h"
 #include "gameplay/LevelDataset.h"
 #include "gameplay/LevelsCollection.h"
-#include "game/Singleton.h"
 #include "platform/core/Event.h"
 #include "platform/core/Sequence.h"
 
@@ -67,6 +67,12 @@ public:
     // The catalogue: track references in play order (an empty reference is a missing entry).
     void SetLevelsCollection(std::shared_ptr<const LevelsCollection> collection) {
         _levelsCollection = std::move(collection);
+    }
+    // The player's own tracks (PlayerCatalogue), played after the shipped catalogue. Their entries are
+    // the player's: one that does not load, or whose GUID is already taken, is left out on its own
+    // (one error line) instead of stopping start-up.
+    void SetPlayerCollection(std::shared_ptr<const LevelsCollection> collection) {
+        _playerCollection = std::move(collection);
     }
     // The asset system the catalogue's tracks and their music are loaded from.
     void SetAssets(std::shared_ptr<AssetDatabase> assets) { assets_ = std::move(assets); }
@@ -120,6 +126,7 @@ private:
 
     void Init();
     bool BuildLevelsMap();
+    void AddPlayerTracks();
     // The first not-yet-opened track (nullptr when every one is open); sets LevelIndex to the opened
     // count. Fails (nullptr, Failure set) when every entry of the map is dead.
     LevelDatasetPtr GetClosedLevelRef(bool& failed);
@@ -131,6 +138,7 @@ private:
     int32_t CatalogueLength() const;
 
     std::shared_ptr<const LevelsCollection> _levelsCollection;
+    std::shared_ptr<const LevelsCollection> _playerCollection;
     std::shared_ptr<AssetDatabase> assets_;
     std::vector<LevelDatasetPtr> _levelDatasets;
     LevelDatasetPtr _currentLevelDataset;

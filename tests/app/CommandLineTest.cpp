@@ -39,6 +39,11 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(c.audioOffsetMs, -45);
     EXPECT_FALSE(ParseCommandLine({}).options->audioOffsetMs) << "no offset given: the stored one applies";
     EXPECT_EQ(ParseCommandLine({"--audio-offset", "+300"}).options->audioOffsetMs, 300);
+    auto import = ParseCommandLine({"--import", "My Song.flac", "--difficulty", "Hard", "--name", "Mine"});
+    ASSERT_TRUE(import.options) << import.error;
+    EXPECT_EQ(import.options->importFile, "My Song.flac");
+    EXPECT_EQ(import.options->importDifficulty, "Hard");
+    EXPECT_EQ(import.options->importName, "Mine");
 }
 
 TEST(CommandLine, TheCheatPanelIsOnlyForADeveloperRun) {
@@ -85,6 +90,10 @@ TEST(CommandLine, BadInputGivesOneLineError) {
         {{"headless"}, "unknown option"},
         {{"--ads"}, "--ads"},
         {{"--ads", "sometimes"}, "--ads"},
+        {{"--import"}, "--import"},
+        {{"--import", "a.ogg", "--difficulty", "Medium"}, "--difficulty"},
+        {{"--difficulty", "Hard"}, "go with --import"},
+        {{"--name", "Mine"}, "go with --import"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

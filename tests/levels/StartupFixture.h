@@ -25,6 +25,7 @@
 #include "game/SingletonManager.h"
 #include "gameplay/GameManager.h"
 #include "levels/LevelsSystem.h"
+#include "levels/PlayerCatalogue.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioService.h"
@@ -196,7 +197,9 @@ protected:
         PreferencesService::Install(*world_, data());
         AssetDatabase::Options options;
         options.mode = AssetWorker::Mode::Inline;
-        GameContentService::Install(*world_, std::make_shared<AssetDatabase>(assets(), options));
+        auto database = std::make_shared<AssetDatabase>(assets(), options);
+        database->MountFolder(std::string(PlayerCatalogue::kFolder), data() / PlayerCatalogue::kFolder);
+        GameContentService::Install(*world_, std::move(database));
         RegisterTestScreens();
         world_->RegisterScene(
             {0, "Loader", [](World& w) { BuildLoaderScene(w, *GameContentService::Of(w)); }});

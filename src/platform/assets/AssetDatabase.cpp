@@ -33,14 +33,25 @@ std::string AssetDatabase::ResourceFile(std::string_view resourcePath) {
     return file;
 }
 
+void AssetDatabase::MountFolder(std::string folder, std::filesystem::path directory) {
+    mounts_[std::move(folder)] = std::move(directory);
+}
+
 LoadResult<std::filesystem::path> AssetDatabase::Resolve(const AssetRef& ref) const {
     std::string problem = AssetRef::Problem(ref.Path());
     if (!problem.empty()) return AssetError{Shown(ref.Path()), "", problem};
-    std::filesystem::path file = root_ / ref.Path();
+    const std::filesystem::path* root = &root_;
+    std::string_view inside = ref.Path();
+    if (const size_t slash = inside.find('/'); slash != std::string_view::npos)
+        if (auto mount = mounts_.find(inside.substr(0, slash)); mount != mounts_.end()) {
+            root = &mount->second;
+            inside.remove_prefix(slash + 1);
+        }
+    std::filesystem::path file = *root / inside;
     // A symbolic link (the file itself or a folder on the way) may point anywhere: what the path really
-    // leads to must be inside the assets folder too.
+    // leads to must be inside the assets folder (or the mounted folder) too.
     std::error_code ec;
-    const std::filesystem::path realRoot = std::filesystem::canonical(root_, ec);
+    const std::filesystem::path realRoot = std::filesystem::canonical(*root, ec);
     if (ec) return file;  // no assets folder: nothing can be read through it
     const std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
     if (ec || !IsInside(real, realRoot))

@@ -56,6 +56,11 @@ public:
     AssetDatabase& operator=(const AssetDatabase&) = delete;
 
     const std::filesystem::path& Root() const { return root_; }
+    // Serves the references under `folder/` (one path component, e.g. "imported") from `directory`
+    // instead of the assets folder: files the player's data folder holds next to the shipped ones.
+    // The same rules hold inside it (nothing leads outside `directory`). Call before the first load;
+    // the loading thread reads the mounts without a lock.
+    void MountFolder(std::string folder, std::filesystem::path directory);
 
     // ---- start-up ----
     // Checks the assets folder on the loading thread; onStarted(ok) runs in a later pump. A missing
@@ -136,6 +141,7 @@ private:
     void Complete(uint64_t id, Erased value, const AssetError* error, bool logged);
 
     std::filesystem::path root_;
+    std::map<std::string, std::filesystem::path, std::less<>> mounts_;  // first path component -> folder
     Options options_;
     bool started_ = false;
     AssetCache cache_;

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "trackgen/gen/BeatSheet.h"
+#include "content/layout/BeatSheet.h"
 
-namespace sb::trackgen::testing {
+namespace sb::layout::testing {
 
 struct FixtureSection {
     const char* name;
@@ -63,4 +63,4 @@ inline BeatSheet Sheet(double bpm, const std::vector<FixtureSection>& sections =
     return r.Value();
 }
 
-}  // namespace sb::trackgen::testing
+}  // namespace sb::layout::testing

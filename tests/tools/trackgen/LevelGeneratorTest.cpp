@@ -8,13 +8,13 @@
 
 #include "BeatSheetFixture.h"
 #include "content/TrackLayout.h"
+#include "content/layout/DifficultyProfile.h"
+#include "content/layout/LevelGenerator.h"
+#include "content/layout/NameGuid.h"
+#include "content/layout/TrackJson.h"
 #include "platform/assets/JsonReader.h"
-#include "trackgen/gen/DifficultyProfile.h"
-#include "trackgen/gen/LevelGenerator.h"
-#include "trackgen/gen/NameGuid.h"
-#include "trackgen/gen/TrackJson.h"
 
-namespace sb::trackgen {
+namespace sb::layout {
 namespace {
 
 using testing::Sheet;
@@ -211,4 +211,4 @@ TEST(LevelGenerator, MusicTooShortIsAnError) {
 }
 
 }  // namespace
-}  // namespace sb::trackgen
+}  // namespace sb::layout

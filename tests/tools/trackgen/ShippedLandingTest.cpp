@@ -15,7 +15,7 @@
 #include "gameplay/LevelDataset.h"
 #include "platform/assets/JsonReader.h"
 
-namespace sb::trackgen {
+namespace sb::layout {
 namespace {
 namespace fs = std::filesystem;
 
@@ -92,4 +92,4 @@ TEST(ShippedLanding, EveryPlatformLandsWithin10MsOfAHeardHit) {
 }
 
 }  // namespace
-}  // namespace sb::trackgen
+}  // namespace sb::layout

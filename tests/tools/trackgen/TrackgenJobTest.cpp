@@ -39,7 +39,7 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         WriteText(root_ / "assets/Music/Fixture.beats.json",
-                  testing::BeatSheetJson(120, testing::StandardSections()).dump());
+                  layout::testing::BeatSheetJson(120, layout::testing::StandardSections()).dump());
         WriteText(root_ / "tools/trackgen/catalogue.json", json{{"tracks", {"First", "Second"}}}.dump());
         WriteText(root_ / "tools/trackgen/tracks/First.json", TrackDescription().dump());
         json second = TrackDescription();

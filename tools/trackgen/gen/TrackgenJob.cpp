@@ -4,15 +4,17 @@
 #include <set>
 #include <system_error>
 
+#include "content/layout/BeatSheet.h"
+#include "content/layout/LevelGenerator.h"
+#include "content/layout/TrackJson.h"
+#include "content/layout/TrackPlan.h"
 #include "gameplay/LevelsCollection.h"
 #include "platform/assets/AssetFile.h"
 #include "platform/assets/JsonReader.h"
-#include "trackgen/gen/BeatSheet.h"
-#include "trackgen/gen/LevelGenerator.h"
-#include "trackgen/gen/TrackJson.h"
-#include "trackgen/gen/TrackPlan.h"
 
 namespace sb::trackgen {
+
+using namespace sb::layout;
 namespace {
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include "platform/assets/AssetSource.h"
 #include "platform/assets/LoadResult.h"
 
-namespace sb::trackgen {
+namespace sb::layout {
 
 struct TrackPlan {
     std::string name;      // the description's file stem: the track asset's name, and its GUID's source
@@ -30,4 +30,4 @@ struct TrackPlan {
     static LoadResult<TrackPlan> FromJson(const nlohmann::json& json, const AssetSource& source);
 };
 
-}  // namespace sb::trackgen
+}  // namespace sb::layout

@@ -1,4 +1,4 @@
-#include "trackgen/gen/BeatSheet.h"
+#include "content/layout/BeatSheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "platform/assets/JsonReader.h"
 
-namespace sb::trackgen {
+namespace sb::layout {
 
 const SongSection& BeatSheet::SectionOf(int beat) const {
     for (const SongSection& s : sections)
@@ -86,4 +86,4 @@ LoadResult<BeatSheet> BeatSheet::FromJson(const nlohmann::json& json, const Asse
     return b;
 }
 
-}  // namespace sb::trackgen
+}  // namespace sb::layout

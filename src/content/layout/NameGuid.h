@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace sb::trackgen {
+namespace sb::layout {
 
 // "xxxxxxxx-xxxx-5xxx-yxxx-xxxxxxxxxxxx", lower case.
 std::string NameGuid(std::string_view name);
 
-}  // namespace sb::trackgen
+}  // namespace sb::layout

@@ -1,4 +1,4 @@
-#include "trackgen/gen/NameGuid.h"
+#include "content/layout/NameGuid.h"
 
 #include <openssl/evp.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace sb::trackgen {
+namespace sb::layout {
 namespace {
 
 // The namespace of track names (a fixed, randomly drawn UUID).
@@ -33,4 +33,4 @@ std::string NameGuid(std::string_view name) {
     return guid;
 }
 
-}  // namespace sb::trackgen
+}  // namespace sb::layout

@@ -7,12 +7,12 @@
 #pragma once
 #include <string>
 
+#include "content/layout/BeatSheet.h"
+#include "content/layout/TrackPlan.h"
 #include "gameplay/LevelDataset.h"
 #include "platform/assets/LoadResult.h"
-#include "trackgen/gen/BeatSheet.h"
-#include "trackgen/gen/TrackPlan.h"
 
-namespace sb::trackgen {
+namespace sb::layout {
 
 // Platforms must land within this of a kick, snare or clap hit of the music.
 constexpr double kMaxHitDistance = 0.010;
@@ -24,4 +24,4 @@ constexpr double kMaxHitDistance = 0.010;
 LoadResult<LevelDataset> GenerateTrack(const BeatSheet& sheet, const TrackPlan& plan,
                                        const std::string& planFile);
 
-}  // namespace sb::trackgen
+}  // namespace sb::layout

@@ -1,6 +1,6 @@
-#include "trackgen/gen/DifficultyProfile.h"
+#include "content/layout/DifficultyProfile.h"
 
-namespace sb::trackgen {
+namespace sb::layout {
 
 const DifficultyProfile& DifficultyProfile::For(SongDifficulty difficulty) {
     static constexpr DifficultyProfile kEasy{.minGapBeats = 2,
@@ -47,4 +47,4 @@ const DifficultyProfile& DifficultyProfile::For(SongDifficulty difficulty) {
     return kNormal;
 }
 
-}  // namespace sb::trackgen
+}  // namespace sb::layout

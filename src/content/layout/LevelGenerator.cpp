@@ -1,4 +1,4 @@
-#include "trackgen/gen/LevelGenerator.h"
+#include "content/layout/LevelGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 
 #include "content/SteeringReach.h"
 #include "content/TrackLayout.h"
-#include "trackgen/gen/DifficultyProfile.h"
-#include "trackgen/gen/LayoutRandom.h"
-#include "trackgen/gen/NameGuid.h"
+#include "content/layout/DifficultyProfile.h"
+#include "content/layout/LayoutRandom.h"
+#include "content/layout/NameGuid.h"
 
-namespace sb::trackgen {
+namespace sb::layout {
 namespace {
 
 // Sideways positions are kept on a 0.05 grid: readable files, exact decimals.
@@ -181,4 +181,4 @@ LoadResult<LevelDataset> GenerateTrack(const BeatSheet& sheet, const TrackPlan& 
     return track;
 }
 
-}  // namespace sb::trackgen
+}  // namespace sb::layout

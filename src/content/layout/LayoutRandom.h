@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace sb::trackgen {
+namespace sb::layout {
 
 class LayoutRandom {
 public:
@@ -32,4 +32,4 @@ private:
     uint64_t state_;
 };
 
-}  // namespace sb::trackgen
+}  // namespace sb::layout

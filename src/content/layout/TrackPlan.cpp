@@ -1,8 +1,8 @@
-#include "trackgen/gen/TrackPlan.h"
+#include "content/layout/TrackPlan.h"
 
 #include "platform/assets/JsonReader.h"
 
-namespace sb::trackgen {
+namespace sb::layout {
 
 LoadResult<TrackPlan> TrackPlan::FromJson(const nlohmann::json& json, const AssetSource& source) {
     JsonReader reader(source.file);
@@ -29,4 +29,4 @@ LoadResult<TrackPlan> TrackPlan::FromJson(const nlohmann::json& json, const Asse
     return p;
 }
 
-}  // namespace sb::trackgen
+}  // namespace sb::layout

@@ -7,9 +7,9 @@
 #include "gameplay/LevelDataset.h"
 #include "gameplay/LevelsCollection.h"
 
-namespace sb::trackgen {
+namespace sb::layout {
 
 std::string TrackJsonText(const LevelDataset& track);
 std::string CatalogueJsonText(const LevelsCollection& catalogue);
 
-}  // namespace sb::trackgen
+}  // namespace sb::layout

@@ -4,7 +4,7 @@
 #pragma once
 #include "gameplay/SongDifficulty.h"
 
-namespace sb::trackgen {
+namespace sb::layout {
 
 struct DifficultyProfile {
     int minGapBeats;        // no jump is shorter than this many beats
@@ -23,4 +23,4 @@ struct DifficultyProfile {
     static const DifficultyProfile& For(SongDifficulty difficulty);
 };
 
-}  // namespace sb::trackgen
+}  // namespace sb::layout

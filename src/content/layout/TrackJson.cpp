@@ -1,4 +1,4 @@
-#include "trackgen/gen/TrackJson.h"
+#include "content/layout/TrackJson.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -6,7 +6,7 @@
 
 #include "platform/assets/JsonWriter.h"
 
-namespace sb::trackgen {
+namespace sb::layout {
 namespace {
 
 std::string Ordered(const nlohmann::json& object, std::initializer_list<std::string_view> fields);
@@ -86,4 +86,4 @@ std::string CatalogueJsonText(const LevelsCollection& catalogue) {
     return "{\n  \"LevelDatasets\": " + Lines(catalogue.ToJson().at("LevelDatasets"), "  ") + "\n}\n";
 }
 
-}  // namespace sb::trackgen
+}  // namespace sb::layout

@@ -13,7 +13,7 @@
 #include "platform/assets/AssetSource.h"
 #include "platform/assets/LoadResult.h"
 
-namespace sb::trackgen {
+namespace sb::layout {
 
 struct SongSection {
     std::string name;
@@ -50,4 +50,4 @@ struct BeatSheet {
     static LoadResult<BeatSheet> FromJson(const nlohmann::json& json, const AssetSource& source);
 };
 
-}  // namespace sb::trackgen
+}  // namespace sb::layout
