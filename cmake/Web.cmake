@@ -80,13 +80,14 @@ file(GLOB SKYBEAT_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/
   ${CMAKE_SOURCE_DIR}/src/backends/desktop/Gpu*.cpp ${CMAKE_SOURCE_DIR}/src/backends/desktop/ShaderSources.cpp
   ${CMAKE_SOURCE_DIR}/src/backends/desktop/ShelfPacker.cpp)
 file(GLOB SKYBEAT_WEB_SOURCES CONFIGURE_DEPENDS ${SKYBEAT_WEB_DIR}/*.cpp ${SKYBEAT_WEB_DIR}/*.c)
-list(FILTER SKYBEAT_WEB_SOURCES EXCLUDE REGEX ".*/(StbFont|WebAes256Cbc)\\.cpp$")
+list(FILTER SKYBEAT_WEB_SOURCES EXCLUDE REGEX ".*/(StbFont|WebAes256Cbc|WebImportCommand)\\.cpp$")
 add_library(sb_web STATIC ${SKYBEAT_GL_SOURCES} ${SKYBEAT_WEB_SOURCES})
 target_include_directories(sb_web PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
 file(GLOB_RECURSE SKYBEAT_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER SKYBEAT_APP_SOURCES EXCLUDE REGEX ".*/(Main|DeveloperCheats)\\.cpp$")
-add_executable(skybeat src/app/Main.cpp ${SKYBEAT_APP_SOURCES} src/app/DeveloperCheats.cpp)
+list(FILTER SKYBEAT_APP_SOURCES EXCLUDE REGEX ".*/(Main|DeveloperCheats|ImportCommand)\\.cpp$")
+add_executable(skybeat src/app/Main.cpp ${SKYBEAT_APP_SOURCES} src/app/DeveloperCheats.cpp
+  ${SKYBEAT_WEB_DIR}/WebImportCommand.cpp)
 target_compile_definitions(skybeat PRIVATE SKYBEAT_VERSION="${PROJECT_VERSION}" SKYBEAT_HAS_WEB=1
   SKYBEAT_SOURCE_ASSETS="/assets")
 # Link order: the program, then the game, then the engine below it.
