@@ -12,7 +12,9 @@ LoadResult<LevelsCollection> LevelsCollection::FromJson(const nlohmann::json& js
     LevelsCollection c;
     if (root.ExpectObject({"LevelDatasets"}))
         c.LevelDatasets =
-            root["LevelDatasets"].Array([](JsonNode n) { return n.Ref(); }, {.nullEntries = true});
+            // A bad entry stands as an empty place, like a null one, so later tracks keep their positions.
+            root["LevelDatasets"].Entries([](JsonNode n) { return n.Ref(); }, {.nullEntries = true},
+                                          DroppedEntry::KeepPlace);
     if (reader.Failed()) return reader.Error();
     return c;
 }
