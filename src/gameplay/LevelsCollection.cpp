@@ -11,10 +11,9 @@ LoadResult<LevelsCollection> LevelsCollection::FromJson(const nlohmann::json& js
     JsonNode root = reader.Root(json);
     LevelsCollection c;
     if (root.ExpectObject({"LevelDatasets"}))
+        // A bad entry drops that track: an empty place would stop the loop of opened tracks there.
         c.LevelDatasets =
-            // A bad entry stands as an empty place, like a null one, so later tracks keep their positions.
-            root["LevelDatasets"].Entries([](JsonNode n) { return n.Ref(); }, {.nullEntries = true},
-                                          DroppedEntry::KeepPlace);
+            root["LevelDatasets"].Entries([](JsonNode n) { return n.Ref(); }, {.nullEntries = true});
     if (reader.Failed()) return reader.Error();
     return c;
 }
