@@ -17,8 +17,8 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
 #include "platform/sdk/LocalSdk.h"
-#include "toolkit/TarnGamesLoger.h"
 #include "services/AudioOffsetSetting.h"
+#include "toolkit/TarnGamesLoger.h"
 #ifdef SKYBEAT_HAS_DESKTOP
 #include "backends/desktop/DesktopLoop.h"
 #include "backends/desktop/DesktopUrlOpener.h"
@@ -75,13 +75,12 @@ void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loadi
     if (!options.openScreen.empty()) OpenScreenWhenReady(world, options.openScreen);
 }
 
-// A clean exit saves the player's progress (nothing saves it behind the game's back).
+// A clean exit saves the player's progress (nothing saves it behind the game's back). A failure was
+// already said by the store, once however many saves failed; the exit code tells it too.
 bool SaveProgress(World& world) {
     auto* prefs = world.Service<PreferencesService>();
     if (!prefs || !prefs->Store().HasUnsavedChanges()) return true;
-    if (prefs->Store().Save()) return true;
-    Log::Error("could not save the player's progress on exit");
-    return false;
+    return prefs->Store().Save();
 }
 
 int RunHeadless(const CommandLine& options) {

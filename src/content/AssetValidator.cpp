@@ -63,6 +63,20 @@ private:
         problems_.push_back(AssetError{std::move(file), std::move(field), std::move(what)});
     }
     void Report(const AssetError& error) { problems_.push_back(error); }
+    // A logged "file: field: what; entry left out" line, as a problem.
+    void ReportLine(std::string_view line) {
+        constexpr std::string_view kLeftOut = "; entry left out";
+        if (line.ends_with(kLeftOut)) line.remove_suffix(kLeftOut.size());
+        const size_t fileEnd = line.find(": ");
+        const size_t fieldEnd = fileEnd == std::string_view::npos ? fileEnd : line.find(": ", fileEnd + 2);
+        if (fieldEnd == std::string_view::npos) {
+            Report("", "", std::string(line));
+            return;
+        }
+        Report(std::string(line.substr(0, fileEnd)),
+               std::string(line.substr(fileEnd + 2, fieldEnd - fileEnd - 2)),
+               std::string(line.substr(fieldEnd + 2)));
+    }
 
     bool IsFile(const std::string& relative) const {
         std::error_code ec;
@@ -94,7 +108,14 @@ private:
                    std::string("expected ") + what + " file, but " + ref.Path() + " does not exist");
             return nullptr;
         }
-        auto loaded = db_.Load<T>(ref);
+        auto loaded = [&] {
+            // An entry the loader leaves out is logged, not failed; it is still a problem to report.
+            LogCapture droppedEntries;
+            auto result = db_.Load<T>(ref);
+            for (const auto& line : droppedEntries.Lines())
+                if (line.level == LogLevel::Error) ReportLine(line.text);
+            return result;
+        }();
         if (!loaded) {
             if (failed_.insert(ref.Path()).second) Report(loaded.Error());
             return nullptr;

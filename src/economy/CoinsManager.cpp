@@ -43,11 +43,11 @@ int32_t CoinsManager::ReadStoredBalance() const {
     const std::string& text = std::get<std::string>(it->second);
     WholeNumberParse parsed = ParseWholeNumber(text);
     if (parsed.value) {
-        Log::Warning("CoinsManager: \"COINS\" holds the text \"" + text + "\"; read as " +
+        Log::Warning("CoinsManager: \"COINS\" holds the text " + Log::Quote(text) + "; read as " +
                      std::to_string(*parsed.value) + " coins");
         return *parsed.value;
     }
-    Log::Warning("CoinsManager: \"COINS\" holds the text \"" + text + "\" (" + parsed.error +
+    Log::Warning("CoinsManager: \"COINS\" holds the text " + Log::Quote(text) + " (" + parsed.error +
                  "); the wallet starts from " + std::to_string(kDefaultCoins) +
                  " and the text stays stored until the wallet is saved");
     return kDefaultCoins;

@@ -14,7 +14,7 @@ LoadResult<SkinCollection> SkinCollection::FromJson(const nlohmann::json& json, 
     JsonNode root = reader.Root(json);
     SkinCollection c;
     if (root.ExpectObject({"SkinSettings"}))
-        c.SkinSettings = root["SkinSettings"].Array([](JsonNode n) { return n.Ref(); }, {.minCount = 1});
+        c.SkinSettings = root["SkinSettings"].Entries([](JsonNode n) { return n.Ref(); }, {.minCount = 1});
     if (reader.Failed()) return reader.Error();
     return c;
 }

@@ -29,8 +29,8 @@ void SkinManager::Awake() {
         _skinsMap.insert_or_assign(skin->Name(), skin);
 
     if (!_mainSkins.empty() && !_skinsMap.contains(_currentSkinName)) {
-        Log::Info("SkinManager: the worn skin \"" + _currentSkinName +
-                  "\" is not in the collection; wearing " + firstName);
+        Log::Info("SkinManager: the worn skin " + Log::Quote(_currentSkinName) +
+                  " is not in the collection; wearing " + firstName);
         _currentSkinName = firstName;
     }
 
@@ -49,7 +49,7 @@ SkinSettingsPtr SkinManager::CurrentSkin() const {
 
 void SkinManager::SetUsedSkin(std::string_view skinName) {
     if (!_skinsMap.contains(skinName)) {
-        Log::Error("SkinManager: no skin named \"" + std::string(skinName) + "\" in the collection; " +
+        Log::Error("SkinManager: no skin named " + Log::Quote(skinName) + " in the collection; " +
                    _currentSkinName + " stays worn");
         return;
     }

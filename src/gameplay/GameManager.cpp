@@ -215,8 +215,8 @@ bool GameManager::Vibration() const {
     if (!prefs) return true;
     const std::string text = prefs->GetString(kVibrationKey, "True");
     if (std::optional<bool> value = ParseBoolText(text)) return *value;
-    Log::Warning("GameManager: the stored " + std::string(kVibrationKey) + " \"" + text +
-                 "\" is not True or False; vibration counts as on");
+    Log::Warning("GameManager: the stored " + std::string(kVibrationKey) + " " + Log::Quote(text) +
+                 " is not True or False; vibration counts as on");
     return true;
 }
 

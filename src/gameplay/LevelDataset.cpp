@@ -1,6 +1,7 @@
 #include "gameplay/LevelDataset.h"
 
 #include <charconv>
+#include <optional>
 
 #include "gameplay/RecordRating.h"
 #include "levels/LevelsSystem.h"
@@ -38,24 +39,43 @@ LoadResult<LevelDataset> LevelDataset::FromJson(const nlohmann::json& json, cons
         d.PaymentMode = root["PaymentMode"].Enum(PaymentModeNames());
         d.Cost = root["Cost"].Int({.min = 0});
 
+        // A platform or score ball that does not read is left out on its own (the ball jumps the
+        // longer gap to the next one); the order rules then apply to what is kept.
         JsonNode platforms = root["PlatformSettings"];
-        d.PlatformSettings =
-            platforms.Array([](JsonNode n) { return PlatformSetting::Read(n); }, {.minCount = 1});
+        auto readPlatforms = platforms.Entries(
+            [](JsonNode n) {
+                std::optional<PlatformSetting> p = PlatformSetting::Read(n);
+                return n.Reader().Failed() ? std::nullopt : p;
+            },
+            {.minCount = 1}, DroppedEntry::KeepPlace);
         // A jump lasts the music time between two platforms' Z, so equal or falling Z cannot be played.
-        for (size_t i = 1; i < d.PlatformSettings.size() && !reader.Failed(); ++i) {
-            float prev = d.PlatformSettings[i - 1].Z, z = d.PlatformSettings[i].Z;
-            if (!(z > prev))
-                platforms.At(i)["Z"].Fail("expected a Z greater than the previous platform's " + Num(prev) +
+        for (size_t i = 0; i < readPlatforms.size() && !reader.Failed(); ++i) {
+            if (!readPlatforms[i]) continue;
+            float z = readPlatforms[i]->Z;
+            if (!d.PlatformSettings.empty() && !(z > d.PlatformSettings.back().Z))
+                platforms.At(i)["Z"].Fail("expected a Z greater than the previous platform's " +
+                                          Num(d.PlatformSettings.back().Z) +
                                           " (platforms in track order), found " + Num(z));
+            d.PlatformSettings.push_back(std::move(*readPlatforms[i]));
         }
+        if (!readPlatforms.empty() && d.PlatformSettings.empty() && !reader.Failed())
+            platforms.Fail("expected at least 1 platform that reads, found none");
 
         JsonNode balls = root["ScoreBalls"];
-        d.ScoreBalls = balls.Array([](JsonNode n) { return n.Vec3(); });
-        for (size_t i = 1; i < d.ScoreBalls.size() && !reader.Failed(); ++i) {
-            float prev = d.ScoreBalls[i - 1].z, z = d.ScoreBalls[i].z;
-            if (!(z >= prev))
-                balls.At(i).Fail("expected a z of at least the previous score ball's " + Num(prev) +
-                                 " (score balls in track order), found " + Num(z));
+        auto readBalls = balls.Entries(
+            [](JsonNode n) {
+                std::optional<Vector3> b = n.Vec3();
+                return n.Reader().Failed() ? std::nullopt : b;
+            },
+            {}, DroppedEntry::KeepPlace);
+        for (size_t i = 0; i < readBalls.size() && !reader.Failed(); ++i) {
+            if (!readBalls[i]) continue;
+            float z = readBalls[i]->z;
+            if (!d.ScoreBalls.empty() && !(z >= d.ScoreBalls.back().z))
+                balls.At(i).Fail("expected a z of at least the previous score ball's " +
+                                 Num(d.ScoreBalls.back().z) + " (score balls in track order), found " +
+                                 Num(z));
+            d.ScoreBalls.push_back(*readBalls[i]);
         }
 
         JsonNode guid = root["GUID"];

@@ -11,8 +11,9 @@ LoadResult<LevelsCollection> LevelsCollection::FromJson(const nlohmann::json& js
     JsonNode root = reader.Root(json);
     LevelsCollection c;
     if (root.ExpectObject({"LevelDatasets"}))
+        // A bad entry drops that track: an empty place would stop the loop of opened tracks there.
         c.LevelDatasets =
-            root["LevelDatasets"].Array([](JsonNode n) { return n.Ref(); }, {.nullEntries = true});
+            root["LevelDatasets"].Entries([](JsonNode n) { return n.Ref(); }, {.nullEntries = true});
     if (reader.Failed()) return reader.Error();
     return c;
 }

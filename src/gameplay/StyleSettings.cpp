@@ -22,9 +22,11 @@ LoadResult<StyleSettings> StyleSettings::FromJson(const nlohmann::json& json, co
         s.LineMesh = root["LineMesh"].Ref();
         s.SourceMaterial = root["SourceMaterial"].Ref();
         s.OffsetMaterial = root["OffsetMaterial"].Vec2();
-        s.SkyBoxes = root["SkyBoxes"].Array(ref, {.minCount = kMinSkyBoxes});
-        s.Horizons = root["Horizons"].Array(ref, {.minCount = 1});
-        s.Particles = root["Particles"].Array(ref, {.minCount = 1});
+        // Skies are stepped through by position (an empty place is skipped); horizons and particles
+        // are picked at random, so a bad one is simply left out.
+        s.SkyBoxes = root["SkyBoxes"].Entries(ref, {.minCount = kMinSkyBoxes}, DroppedEntry::KeepPlace);
+        s.Horizons = root["Horizons"].Entries(ref, {.minCount = 1});
+        s.Particles = root["Particles"].Entries(ref, {.minCount = 1});
     }
     if (reader.Failed()) return reader.Error();
     return s;

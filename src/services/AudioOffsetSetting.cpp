@@ -30,8 +30,9 @@ int AudioOffsetSetting::Read(const PreferencesStore& store) {
                      " ms, outside " + Range() + "; the audio offset is 0");
         return 0;
     }
-    Log::Warning("Preferences: \"" + std::string(kKey) + "\" is \"" + std::get<std::string>(it->second) +
-                 "\", not a whole number of milliseconds; the audio offset is 0");
+    Log::Warning("Preferences: \"" + std::string(kKey) + "\" is " +
+                 Log::Quote(std::get<std::string>(it->second)) +
+                 ", not a whole number of milliseconds; the audio offset is 0");
     return 0;
 }
 

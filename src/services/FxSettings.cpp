@@ -12,7 +12,7 @@ LoadResult<FxSettings> FxSettings::FromJson(const nlohmann::json& json, const As
     JsonNode root = reader.Root(json);
     FxSettings s;
     if (root.ExpectObject({"fxDatas"})) {
-        s.fxDatas = root["fxDatas"].Array(
+        s.fxDatas = root["fxDatas"].Entries(
             [](JsonNode n) {
                 FxData d;
                 if (n.ExpectObject({"prefab", "pooledByDefaultCount"})) {
@@ -22,7 +22,7 @@ LoadResult<FxSettings> FxSettings::FromJson(const nlohmann::json& json, const As
                 }
                 return d;
             },
-            {.minCount = std::size(kFxEnumNames)});
+            {.minCount = std::size(kFxEnumNames)}, DroppedEntry::KeepPlace);
     }
     if (reader.Failed()) return reader.Error();
     return s;

@@ -10,7 +10,7 @@ LoadResult<SoundSettings> SoundSettings::FromJson(const nlohmann::json& json, co
     JsonNode root = reader.Root(json);
     SoundSettings s;
     if (root.ExpectObject({"soundDatas"})) {
-        s.soundDatas = root["soundDatas"].Array([](JsonNode n) {
+        s.soundDatas = root["soundDatas"].Entries([](JsonNode n) {
             SoundData d;
             if (n.ExpectObject({"clip", "volume", "pitch", "overrideEnumName"})) {
                 d.clip = n["clip"].Ref();

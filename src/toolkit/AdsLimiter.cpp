@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Log.h"
 #include "platform/prefs/PreferencesService.h"
 #include "toolkit/AdEventsNameCreator.h"
 #include "toolkit/EventsObserver.h"
@@ -134,7 +135,14 @@ bool AdsLimiter::IsFirstInterAvaliable() {
 
 std::int32_t AdsLimiter::PlayedTime() {
     auto* prefs = world_.Service<PreferencesService>();
-    const std::int64_t stored = prefs ? prefs->Store().GetInt(kPlayedTimeKey, 0) : 0;
+    std::int64_t stored = prefs ? prefs->Store().GetInt(kPlayedTimeKey, 0) : 0;
+    if (stored < 0) {
+        // Play time cannot be negative; counting on from it would hold adverts back for years. The
+        // total written below replaces it, so this is said once.
+        Log::Warning("AdsLimiter: the stored " + std::string(kPlayedTimeKey) + " " + std::to_string(stored) +
+                     " is negative; play time counts from 0");
+        stored = 0;
+    }
     const double now = Now();
     std::int64_t total = stored + WholeSeconds(_startUpTime, now);
     _startUpTime = now;

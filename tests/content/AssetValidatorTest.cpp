@@ -85,6 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Tracks: order, reach, time.
         BadContent{"unsorted_z", [](auto& f) { EditA(f, [](json& j) { Platform(j, 3)["Z"] = 10; }); },
                    "Levels/A.json", "PlatformSettings[3].Z", "greater than the previous platform's 16"},
+        // An entry the game leaves out on its own is still a problem of the asset.
+        BadContent{"platform_that_does_not_read",
+                   [](auto& f) { EditA(f, [](json& j) { Platform(j, 1)["X"] = "left"; }); }, "Levels/A.json",
+                   "PlatformSettings[1].X", "expected a finite number, found a string"},
+        BadContent{"catalogue_entry_that_does_not_read",
+                   [](auto& f) {
+                       f.Write("Levels/LevelsCollection.json", {{"LevelDatasets", {"Levels/A.json", 7}}});
+                   },
+                   "Levels/LevelsCollection.json", "LevelDatasets[1]", "expected a path"},
         BadContent{"unreachable_jump",
                    [](auto& f) {
                        EditA(f, [](json& j) {

@@ -3,9 +3,11 @@
 // listeners it takes back when it goes.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "toolkit/AdsLimiter.h"
 #include "toolkit/EventsObserver.h"
 #include "toolkit/RemoteConfigsHandler.h"
@@ -168,6 +170,23 @@ TEST_F(AdsLimiterTest, PlayTimeSaturatesInsteadOfWrapping) {
     clock_->Advance(10000);
     EXPECT_TRUE(limiter.IsFirstInterAvaliable());
     EXPECT_EQ(prefs().GetInt(AdsLimiter::kPlayedTimeKey, 0), 2147483647);
+}
+
+TEST_F(AdsLimiterTest, ANegativeStoredPlayTimeCountsFromZeroAndIsSaidOnce) {
+    remote_.values = {{"inters_uselvls", "0"}, {"inters_cd_afterfirstlaunch", "60"}};
+    for (int32_t stored : {-1, std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(stored);
+        prefs().SetInt(AdsLimiter::kPlayedTimeKey, stored);
+        LogCapture log;
+        AdsLimiter& limiter = Make();
+        clock_->Advance(61);
+        EXPECT_TRUE(limiter.IsFirstInterAvaliable()) << "61 s played, not years to go";
+        clock_->Advance(1);
+        limiter.IsFirstInterAvaliable();
+        EXPECT_EQ(prefs().GetInt(AdsLimiter::kPlayedTimeKey, 0), 62);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "playedTime " + std::to_string(stored) + " is negative"));
+    }
 }
 
 TEST_F(AdsLimiterTest, UnderTheLevelRulePlayTimeIsNeverMeasured) {

@@ -34,7 +34,8 @@ std::vector<TemplatePtr> EffectTemplateTable::Resolve(const FxSettings& settings
     for (size_t i = 0; i < settings.fxDatas.size(); ++i) {
         const AssetRef& ref = settings.fxDatas[i].prefab;
         prefabs.push_back(Find(ref));
-        if (!prefabs.back())
+        // An empty reference is an entry the settings reader already reported and left out.
+        if (!prefabs.back() && !ref.Empty())
             Log::Error("effect settings: fxDatas[" + std::to_string(i) + "].prefab: " + Problem(ref));
     }
     return prefabs;

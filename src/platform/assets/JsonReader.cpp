@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/Log.h"
+
 namespace sb {
 namespace {
 
@@ -52,6 +54,30 @@ void JsonReader::Fail(std::string field, std::string what) {
     if (failed_) return;
     failed_ = true;
     error_ = AssetError{file_, std::move(field), std::move(what)};
+}
+
+void JsonReader::Drop(AssetError error) {
+    AssetError shown = error;
+    shown.what += "; entry left out";
+    Log::Error(shown.Message());
+    dropped_.push_back(std::move(error));
+}
+
+bool JsonNode::ExpectArray(ArrayRule rule) const {
+    if (!Exists()) {
+        if (!rule.optional) Fail("missing, expected an array");
+        return false;
+    }
+    if (!value_->is_array()) {
+        FailType("an array");
+        return false;
+    }
+    if (value_->size() < rule.minCount) {
+        Fail("expected at least " + std::to_string(rule.minCount) +
+             (rule.minCount == 1 ? " entry" : " entries") + ", found " + std::to_string(value_->size()));
+        return false;
+    }
+    return true;
 }
 
 std::string JsonNode::KindName() const {

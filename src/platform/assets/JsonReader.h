@@ -6,6 +6,10 @@
 //                reads of required and optional values, enums, refs, vectors and arrays.
 //   ParseJson    text -> document, with syntax errors turned into an AssetError.
 //
+// Lists of independent entries (sounds, effects, catalogue tracks...) are read with Entries: each
+// entry is read on its own, and one that does not read is left out with one error line while the
+// rest are kept. Array stays all-or-nothing, for lists where a partial record makes no sense.
+//
 // A read never throws and never stops half-way: a missing or ill-typed value records the error and
 // yields a neutral value, so a loader reads straight through and checks reader.Failed() once at the
 // end. Error texts name what was expected and the kind of value found, never long stretches of content.
@@ -44,10 +48,16 @@ public:
     // Records an error at `field`; only the first one is kept.
     void Fail(std::string field, std::string what);
 
+    // Entries left out of lists read with JsonNode::Entries, in the order met; each was logged once
+    // as an error line when it was dropped.
+    const std::vector<AssetError>& Dropped() const { return dropped_; }
+    void Drop(AssetError error);
+
 private:
     std::string file_;
     bool failed_ = false;
     AssetError error_;
+    std::vector<AssetError> dropped_;
 };
 
 struct IntRange {
@@ -65,6 +75,12 @@ struct ArrayRule {
     size_t minCount = 0;       // fewer entries is an error
     bool nullEntries = false;  // null entries are allowed and read as a default-constructed value
     bool optional = false;     // a missing array reads as empty instead of being an error
+};
+
+// What is left in a list read with JsonNode::Entries where an entry did not read.
+enum class DroppedEntry {
+    Remove,     // the entry is taken out; later entries move up
+    KeepPlace,  // a default-constructed value stands in, for lists indexed by position
 };
 
 class JsonNode {
@@ -111,6 +127,14 @@ public:
     template <class F>
     auto Array(F&& readElement, ArrayRule rule = {}) const -> std::vector<std::invoke_result_t<F&, JsonNode>>;
 
+    // Reads every entry with readElement(JsonNode) -> T, each on its own: an entry whose read records
+    // an error is dropped (see DroppedEntry) and reported once as "file: path: what; entry left out",
+    // and the read as a whole goes on. A missing array, another kind of value or fewer than
+    // rule.minCount entries (before or after the drops) are still errors of the whole read.
+    template <class F>
+    auto Entries(F&& readElement, ArrayRule rule = {}, DroppedEntry dropped = DroppedEntry::Remove) const
+        -> std::vector<std::invoke_result_t<F&, JsonNode>>;
+
     // Records `what` as the error at this node's path.
     void Fail(std::string what) const { reader_->Fail(path_, std::move(what)); }
     // Records `what` when the condition does not hold; returns the condition.
@@ -123,6 +147,8 @@ private:
     void FailType(std::string_view expected) const;
     bool ExpectPresent(std::string_view expected) const;
     bool ExpectNumbers(size_t count, std::string_view expected) const;
+    // The array checks shared by Array and Entries; false (error recorded or nothing to read) stops.
+    bool ExpectArray(ArrayRule rule) const;
 
     JsonReader* reader_;
     const nlohmann::json* value_;
@@ -170,19 +196,7 @@ auto JsonNode::Array(F&& readElement, ArrayRule rule) const
     -> std::vector<std::invoke_result_t<F&, JsonNode>> {
     using T = std::invoke_result_t<F&, JsonNode>;
     std::vector<T> out;
-    if (!Exists()) {
-        if (!rule.optional) Fail("missing, expected an array");
-        return out;
-    }
-    if (!value_->is_array()) {
-        FailType("an array");
-        return out;
-    }
-    if (value_->size() < rule.minCount) {
-        Fail("expected at least " + std::to_string(rule.minCount) +
-             (rule.minCount == 1 ? " entry" : " entries") + ", found " + std::to_string(value_->size()));
-        return out;
-    }
+    if (!ExpectArray(rule)) return out;
     out.reserve(value_->size());
     for (size_t i = 0; i < value_->size(); ++i) {
         const nlohmann::json& item = (*value_)[i];
@@ -192,6 +206,35 @@ auto JsonNode::Array(F&& readElement, ArrayRule rule) const
         }
         out.push_back(readElement(JsonNode(*reader_, &item, path_ + "[" + std::to_string(i) + "]")));
     }
+    return out;
+}
+
+template <class F>
+auto JsonNode::Entries(F&& readElement, ArrayRule rule, DroppedEntry dropped) const
+    -> std::vector<std::invoke_result_t<F&, JsonNode>> {
+    using T = std::invoke_result_t<F&, JsonNode>;
+    std::vector<T> out;
+    if (!ExpectArray(rule)) return out;
+    out.reserve(value_->size());
+    for (size_t i = 0; i < value_->size(); ++i) {
+        const nlohmann::json& item = (*value_)[i];
+        if (rule.nullEntries && item.is_null()) {
+            out.push_back(T{});
+            continue;
+        }
+        JsonReader entryReader(reader_->File());
+        T value = readElement(JsonNode(entryReader, &item, path_ + "[" + std::to_string(i) + "]"));
+        if (!entryReader.Failed()) {
+            out.push_back(std::move(value));
+            continue;
+        }
+        reader_->Drop(entryReader.Error());
+        if (dropped == DroppedEntry::KeepPlace) out.push_back(T{});
+    }
+    if (out.size() < rule.minCount)
+        Fail("expected at least " + std::to_string(rule.minCount) +
+             (rule.minCount == 1 ? " entry" : " entries") + " that read, found " +
+             std::to_string(out.size()));
     return out;
 }
 

@@ -83,4 +83,12 @@ size_t LogCapture::Count(LogLevel level) const {
     return n;
 }
 
+std::string Log::Quote(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return "\"" + std::string(text) + "\"";
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;  // not inside a UTF-8 sequence
+    return "\"" + std::string(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace sb

@@ -23,6 +23,10 @@ public:
     static Sink SetSink(Sink sink);
     // Lines below this level are dropped (default: Info, so everything is written).
     static void SetMinimumLevel(LogLevel level);
+
+    // `text` in double quotes for a log line, cut after `limit` bytes (at a character boundary) with
+    // its full length named, so a value read from outside never floods the log.
+    static std::string Quote(std::string_view text, size_t limit = 40);
 };
 
 // Captures every log line while alive; restores the previous sink when destroyed. For tests.

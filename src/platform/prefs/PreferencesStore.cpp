@@ -248,25 +248,22 @@ bool PreferencesStore::Save() {
         // The folder may have appeared since (a removable drive, a fixed permission).
         directoryError_ = DataDirectory::Ensure(directory_);
         if (!directoryError_.empty()) {
-            Log::Error("Preferences not saved: data folder " + directory_.string() +
-                       " is not usable: " + directoryError_);
-            return false;
+            return SaveFailed("Preferences not saved: data folder " + directory_.string() +
+                              " is not usable: " + directoryError_);
         }
     }
     std::string error;
     const std::string text = PreferencesFile::Serialize(values_, error);
     if (!error.empty()) {
-        Log::Error("Preferences not saved to " + filePath_.string() + ": " + error);
-        return false;
+        return SaveFailed("Preferences not saved to " + filePath_.string() + ": " + error);
     }
     if (damagedFileInPlace_) {
         const FileBackup::Result kept = FileBackup::MoveAside(filePath_, BackupBaseName());
         if (kept.missing) {
             // Someone removed the damaged file in the meantime; there is nothing left to keep.
         } else if (!kept.error.empty()) {
-            Log::Error("Preferences not saved: the damaged file " + filePath_.string() +
-                       " still cannot be moved aside (" + kept.error + ") and is not overwritten");
-            return false;
+            return SaveFailed("Preferences not saved: the damaged file " + filePath_.string() +
+                              " still cannot be moved aside (" + kept.error + ") and is not overwritten");
         } else {
             Log::Info("Preferences: kept the damaged file as " + kept.keptAs.string());
         }
@@ -274,12 +271,19 @@ bool PreferencesStore::Save() {
     }
     error = AtomicFileWriter::Write(filePath_, text, kFileMode);
     if (!error.empty()) {
-        Log::Error("Preferences not saved to " + filePath_.string() + ": " + error +
-                   "; the previous file is kept");
-        return false;
+        return SaveFailed("Preferences not saved to " + filePath_.string() + ": " + error +
+                          "; the previous file is kept");
     }
     dirty_ = false;
+    if (saveFailing_) Log::Info("Preferences: saved to " + filePath_.string() + " again");
+    saveFailing_ = false;
     return true;
+}
+
+bool PreferencesStore::SaveFailed(const std::string& line) {
+    if (!saveFailing_) Log::Error(line + " (later failed saves are not reported until one succeeds)");
+    saveFailing_ = true;
+    return false;
 }
 
 }  // namespace sb

@@ -8,7 +8,9 @@
 // many open files, no memory, an I/O error) is not damaged: it stays where it is, Open() logs one error
 // line and the session runs on defaults in memory, and Save() refuses to replace it (the next Open()
 // reads it again). A failed Save() logs an error, keeps the previous file and returns false; the unsaved
-// values stay in memory for the next attempt.
+// values stay in memory for the next attempt. The game saves often (every coin, every purchase), so a
+// disk that stays full or read-only is reported by the first failed save only, until a save succeeds
+// again (which is said too).
 //
 // Nothing is written implicitly, not even on destruction (a store abandoned on an error path must not
 // overwrite good data). A clean exit saves: the program calls Save() when it quits, and the game may call
@@ -77,6 +79,7 @@ private:
     void WarnTypeOnce(std::string_view key, Expected expected) const;
     bool CheckText(std::string_view what, std::string_view text) const;
     OpenResult HandleDamage(const std::string& problem);
+    bool SaveFailed(const std::string& line);
     // Entries of a kind preferences cannot hold were left out of a file that loaded: says so once and
     // keeps a copy of the file as it was beside it (the next save would otherwise lose them unseen).
     void KeepDroppedEntries(std::string_view text, const std::vector<std::string>& dropped);
@@ -88,6 +91,7 @@ private:
     std::string directoryError_;
     PreferenceMap values_;
     bool dirty_ = false;
+    bool saveFailing_ = false;  // the last save failed and said so; later failures stay quiet
     // Open() found a damaged file but could not move it aside; Save() must not replace it.
     bool damagedFileInPlace_ = false;
     // Open() could not read the file; Save() must not replace progress it never saw.

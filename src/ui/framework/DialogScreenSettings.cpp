@@ -23,7 +23,7 @@ LoadResult<DialogScreenSettings> DialogScreenSettings::FromJson(const nlohmann::
     DialogScreenSettings s;
     s.name_ = source.name;
     if (root.ExpectObject({"dialogSettings"})) {
-        s.dialogSettings = root["dialogSettings"].Array([](JsonNode n) {
+        s.dialogSettings = root["dialogSettings"].Entries([](JsonNode n) {
             Data d;
             if (n.ExpectObject({"type", "headerText", "bodyText"})) {
                 d.type = n["type"].Enum(DialogScreenTypeNames());

@@ -10,7 +10,7 @@ LoadResult<ViewsStorage> ViewsStorage::FromJson(const nlohmann::json& json, cons
     JsonNode root = reader.Root(json);
     ViewsStorage v;
     if (root.ExpectObject({"animatorScreens"}))
-        v.animatorScreens = root["animatorScreens"].Array([](JsonNode n) { return n.Ref(); });
+        v.animatorScreens = root["animatorScreens"].Entries([](JsonNode n) { return n.Ref(); });
     if (reader.Failed()) return reader.Error();
     return v;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/assets/JsonReader.h"
 #include "platform/assets/JsonWriter.h"
+#include "platform/core/Log.h"
 
 namespace sb {
 namespace {
@@ -194,6 +195,64 @@ TEST(JsonReader, KeepsOnlyTheFirstError) {
     auto r = ReadProbe(j);
     ASSERT_FALSE(r.Ok());
     EXPECT_EQ(r.Error().field, "count");
+}
+
+// A list of independent entries: a bad entry is left out (or its place kept empty) with one error line,
+// its neighbours read, and the whole read fails only when too few entries are left.
+TEST(JsonReader, EntriesLeaveOutOnlyTheBadEntry) {
+    struct Case {
+        const char* name;
+        const char* list;
+        size_t minCount;
+        DroppedEntry dropped;
+        std::vector<int32_t> read;  // what is kept (0 stands in for a kept place)
+        bool failed;
+        const char* line;  // the one error line, or "" when no entry is dropped
+    };
+    const Case cases[] = {
+        {"all good", "[1, 2, 3]", 0, DroppedEntry::Remove, {1, 2, 3}, false, ""},
+        {"one bad",
+         R"([1, "two", 3])",
+         0,
+         DroppedEntry::Remove,
+         {1, 3},
+         false,
+         "probe.json: list[1]: expected an integer of at least 0, found a string; entry left out"},
+        {"kept place",
+         "[1, -2, 3]",
+         0,
+         DroppedEntry::KeepPlace,
+         {1, 0, 3},
+         false,
+         "probe.json: list[1]: expected an integer of at least 0, found -2; entry left out"},
+        {"too few left",
+         "[1, null]",
+         2,
+         DroppedEntry::Remove,
+         {1},
+         true,
+         "probe.json: list[1]: expected an integer of at least 0, found null; entry left out"},
+        {"too few at all", "[1]", 2, DroppedEntry::Remove, {}, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JsonReader reader("probe.json");
+        nlohmann::json j = {{"list", nlohmann::json::parse(c.list)}};
+        LogCapture log;
+        auto read = reader.Root(j)["list"].Entries([](JsonNode n) { return n.Int({.min = 0}); },
+                                                   {.minCount = c.minCount}, c.dropped);
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(reader.Failed(), c.failed);
+        if (*c.line) {
+            ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+            EXPECT_EQ(log.Lines().front().text, c.line);
+            ASSERT_EQ(reader.Dropped().size(), 1u);
+            EXPECT_EQ(reader.Dropped().front().field, "list[1]");
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+            EXPECT_TRUE(reader.Dropped().empty());
+        }
+    }
 }
 
 TEST(ParseJson, SyntaxErrorsArePositionedAndQuietModeHidesText) {

@@ -1,6 +1,6 @@
 // The asset formats of the game's records: each fixture reads into the expected record, every record
-// survives write -> read unchanged, and each kind of bad input is refused with a message naming the
-// file, the field and the expectation.
+// survives write -> read unchanged, and each kind of bad input is refused (the whole record, or the one
+// entry of a list of independent entries) with a message naming the file, the field and the expectation.
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "gameplay/LevelDataset.h"
 #include "gameplay/LevelsCollection.h"
 #include "gameplay/StyleSettings.h"
+#include "platform/core/Log.h"
 #include "services/FxSettings.h"
 #include "services/SoundSettings.h"
 #include "toolkit/Keys.h"
@@ -226,8 +227,17 @@ TEST_P(RecordBadInput, IsRefusedWithFileFieldAndExpectation) {
         else
             parent.erase(ptr.back());
     }
+    LogCapture log;
     auto error = ReaderFor(m.fixture)(j, AssetSource{m.fixture, std::string(AssetRef::NameOf(m.fixture))});
-    ASSERT_TRUE(error.has_value()) << "accepted";
+    if (!error) {
+        // Refused as one entry of a list: that entry is left out with one error line.
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u) << "accepted";
+        const std::string& line = log.Lines().back().text;
+        EXPECT_EQ(line.rfind(std::string(m.fixture) + ": " + m.field + ": ", 0), 0u) << line;
+        EXPECT_NE(line.find(m.what), std::string::npos) << line;
+        EXPECT_NE(line.find("entry left out"), std::string::npos) << line;
+        return;
+    }
     EXPECT_EQ(error->file, m.fixture);
     EXPECT_EQ(error->field, m.field) << error->Message();
     EXPECT_NE(error->what.find(m.what), std::string::npos) << error->Message();

@@ -3,39 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/prefs/PrefsTestFolder.h"
+#include "support/FileSizeLimit.h"
 
 namespace sb {
 namespace {
 
+using test::FileSizeLimit;
 using testing::PrefsTestFolder;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-// Lowers the process's file-size limit while alive, the way a full disk makes writes fail (and works
-// for root too). SIGXFSZ is ignored so the write reports EFBIG instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 TEST(PreferencesSaveFailure, WriteFailureKeepsTheOldFileAndTheUnsavedValues) {
     PrefsTestFolder dir;
@@ -63,6 +42,37 @@ TEST(PreferencesSaveFailure, WriteFailureKeepsTheOldFileAndTheUnsavedValues) {
     PreferencesStore reopened(dir.Path());
     ASSERT_EQ(reopened.Open(), PreferencesStore::OpenResult::Loaded);
     EXPECT_EQ(reopened.GetString("BIG", "").size(), 4096u);
+}
+
+// The game saves at every coin and purchase: a disk that stays full says so at the first failed save,
+// not at each, and says when saving works again; the file on disk stays the last good one throughout.
+TEST(PreferencesSaveFailure, AFullDiskIsReportedOnceUntilASaveSucceeds) {
+    PrefsTestFolder dir;
+    PreferencesStore store(dir.Path());
+    store.SetInt("COINS", 100);
+    ASSERT_TRUE(store.Save());
+    const std::string before = ReadBytes(store.FilePath());
+    LogCapture log;
+    {
+        FileSizeLimit limit(8);
+        for (int32_t coins = 101; coins <= 105; ++coins) {
+            store.SetInt("COINS", coins);
+            EXPECT_FALSE(store.Save());
+        }
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(ReadBytes(store.FilePath()), before);
+
+    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "saved to " + store.FilePath().string() + " again"));
+    const std::string after = ReadBytes(store.FilePath());
+    {
+        FileSizeLimit limit(8);
+        store.SetInt("COINS", 106);
+        EXPECT_FALSE(store.Save());
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "a new failure after a good save is said again";
+    EXPECT_EQ(ReadBytes(store.FilePath()), after);
 }
 
 TEST(PreferencesSaveFailure, UnusableDataFolderIsReportedAndSaveFails) {
