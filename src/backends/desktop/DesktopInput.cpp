@@ -76,6 +76,11 @@ void DesktopInput::Handle(const SDL_Event& e, InputState& in) {
             if (e.key.keysym.sym == SDLK_ESCAPE) in.keyPressedThisFrame[KeyIndex(Key::Escape)] = true;
             if (e.key.keysym.sym == SDLK_F12) in.keyPressedThisFrame[KeyIndex(Key::F12)] = true;
             if (e.key.keysym.sym == SDLK_AC_BACK) in.keyPressedThisFrame[KeyIndex(Key::Back)] = true;
+            if (e.key.keysym.sym == SDLK_SPACE) in.keyPressedThisFrame[KeyIndex(Key::Space)] = true;
+            // Enter with Alt held is the window's business (full screen), not the game's.
+            if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                (e.key.keysym.mod & KMOD_ALT) == 0)
+                in.keyPressedThisFrame[KeyIndex(Key::Enter)] = true;
             break;
         case SDL_MOUSEMOTION:
             mousePosition_ = ToPixels(float(e.motion.x), float(e.motion.y));

@@ -1,6 +1,7 @@
 // Turns SDL events into the frame's InputState: the mouse is the first touch (through
-// PointerTouchTracker), touch-screen fingers are touches of their own, Escape / F12 / Back set their
-// key flags, and the window's drawable size is the screen (the whole of it is the safe area).
+// PointerTouchTracker), touch-screen fingers are touches of their own, Escape / F12 / Back / Space /
+// Enter (without Alt) set their key flags, and the window's drawable size is the screen (the whole of
+// it is the safe area).
 //
 // SDL reports window points with the origin at the top-left; the engine wants drawable pixels with the
 // origin at the bottom-left, so every position is converted here. A press and release that both arrive

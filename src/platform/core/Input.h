@@ -17,7 +17,7 @@ struct Touch {
     Vector2 deltaPosition;
 };
 
-enum class Key { Escape, F12, Back, Count };
+enum class Key { Escape, F12, Back, Space, Enter, Count };
 
 struct InputState {
     static constexpr int kMaxTouches = 10;
