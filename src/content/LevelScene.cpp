@@ -4,6 +4,8 @@
 
 #include "content/GameContentService.h"
 #include "content/LevelTrack.h"
+#include "content/MetaScreenTemplates.h"
+#include "content/ScreenPictures.h"
 #include "content/effects/SupportServices.h"
 #include "economy/CoinsManager.h"
 #include "economy/SkinCollection.h"
@@ -15,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "toolkit/SDKEvents.h"
+#include "ui/framework/ScreenTemplateRegistry.h"
 #include "ui/framework/UiScreenManager.h"
 
 namespace sb {
@@ -55,6 +58,8 @@ void BuildLevelScene(World& world, const GameContentService& content,
     screens.SetUiCamera(&uiCamera);
 
     AddSupportServices(world, *content.Assets(), content.Effects());
+    RegisterMetaScreens(ScreenTemplateRegistry::Of(world), content.Assets());
+    InstallScreenPictures(world, content.Assets());
 
     GameObject& managersObject = world.CreateObject("Managers");
     managersObject.Add<SingletonManager>().singletonPrefabs = managers;

@@ -1,6 +1,5 @@
 #include "ui/screens/MainMenuScreen.h"
 
-#include "game/DeviceClock.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelConfig.h"
 #include "gameplay/LevelDataset.h"
@@ -18,6 +17,7 @@
 #include "services/SoundManager.h"
 #include "toolkit/TarnToolKit.h"
 #include "ui/framework/UiScreenManager.h"
+#include "ui/screens/LocalDateService.h"
 #include "ui/screens/TapRect.h"
 
 namespace sb {
@@ -94,7 +94,7 @@ void MainMenuScreen::Check7Days() {
     Transform& t = badge->GetTransform();
     TweenEngine::Install(world).KillTweensOf(t);
     const std::string last = prefs ? prefs->Store().GetString(kLastDateKey, "") : std::string();
-    if (last != DeviceClock::TodayText(world)) {
+    if (last != LocalDateService::Of(world).Now().Format("dd/MM/yyyy")) {
         badge->SetActive(true);
         t.SetLocalScale({1, 1, 1});
         tweens::ScaleTo(t, kBadgeScale, kBadgeHalfCycle).SetLoops(kEndlessLoops, LoopType::Yoyo);
@@ -142,7 +142,7 @@ void MainMenuScreen::OpenShop() {
     if (UiRect* body = _bodyTransform.Get()) tweens::AnchoredXTo(*body, kShopSlideX, kShopSlideTime);
     if (UiGroup* group = _canvasGroup.Get()) tweens::AlphaTo(*group, 0, kShopSlideTime);
     if (UiScreenManager* screens = UiScreenManager::Instance(world))
-        screens->ShowScreen("Shop", Ref<MainMenuScreen>(this));
+        screens->ShowScreen("Shop", Ref<AnimatedScreen>(this));
 }
 
 void MainMenuScreen::DoNormalPosition() {
@@ -155,7 +155,7 @@ void MainMenuScreen::Open7Days() {
     World& world = GetWorld();
     Play(world, SoundEnum::UI);
     if (UiScreenManager* screens = UiScreenManager::Instance(world))
-        screens->ShowScreen("7Days", Ref<MainMenuScreen>(this));
+        screens->ShowScreen("7Days", Ref<AnimatedScreen>(this));
 }
 
 void MainMenuScreen::Hide() {

@@ -22,6 +22,7 @@
 #include "ui/framework/AnimatedScreen.h"
 #include "ui/screens/DifficultyColor.h"
 #include "ui/screens/MainAction.h"
+#include "ui/screens/MainMenuLink.h"
 
 namespace sb {
 
@@ -33,7 +34,7 @@ class TouchReceiver;
 class UiGroup;
 class UiRect;
 
-class MainMenuScreen final : public AnimatedScreen, public MainAction {
+class MainMenuScreen final : public AnimatedScreen, public MainAction, public MainMenuLink {
 public:
     static constexpr std::string_view kKey = "MainMenu";
     static constexpr std::string_view kWingsPlacement = "ADD_SAVE_WINGS";
@@ -78,9 +79,9 @@ public:
     void OpenShop();
     void Open7Days();
     // The shop closed: the menu slides and fades back.
-    void DoNormalPosition();
+    void DoNormalPosition() override;
     // The seven-day button and its badge for the stored claims and today's date.
-    void Check7Days();
+    void Check7Days() override;
     // The run starts: zoom away and end (at once while the shop covers the menu).
     void Hide() override;
     using AnimatedScreen::Hide;

@@ -1,0 +1,77 @@
+#include "app/DeveloperScreens.h"
+
+#include <any>
+#include <memory>
+
+#include "content/MetaScreenTemplates.h"
+#include "content/ScreenKit.h"
+#include "economy/SkinManager.h"
+#include "gameplay/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TouchReceiver.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiRect.h"
+#include "ui/framework/UiScreenManager.h"
+
+namespace sb {
+
+namespace {
+
+constexpr float kPollSeconds = 0.1f;
+constexpr float kSettleSeconds = 0.4f;  // the level scene's own first screens have been asked for
+
+void ShowRouletteHost(World& world) {
+    Canvas& canvas = MakeCanvas(world, "RoulettePreview", 100);
+    Transform& t = canvas.GetTransform();
+    const kit::Palette& p = kit::PaletteFor();
+    kit::Backdrop(world, t, p.backdrop);
+    Image& panel = kit::Panel(world, "Panel", &t, {0, 0}, {980, 900}, p.panel, 56);
+    kit::Text(world, "Title", &panel.GetTransform(), "TRACK COMPLETE", kit::type::kTitle, {0, 340},
+              {900, 100}, p.gold, true);
+    kit::Text(world, "Hint", &panel.GetTransform(), "Stop the arrow to multiply your coins",
+              kit::type::kCaption, {0, 260}, {900, 50}, p.textDim);
+    BuildRoulette(world, panel.GetTransform(), {0, -40}, canvas.Owner().Find<TouchReceiver>());
+}
+
+void Poll(World& world, std::string key, bool seen) {
+    GameManager* game = GameManager::Instance();
+    UiScreenManager* screens = UiScreenManager::Instance(world);
+    if (!game || !screens) {
+        world.Delay(
+            nullptr, kPollSeconds, [&world, key] { Poll(world, key, false); }, false);
+        return;
+    }
+    if (!seen) {
+        world.Delay(
+            nullptr, kSettleSeconds, [&world, key] { Poll(world, key, true); }, false);
+        return;
+    }
+    screens->HideAllScreensImmediately({});
+    if (key == "Roulette") {
+        ShowRouletteHost(world);
+        return;
+    }
+    std::any data;
+    if (key == "Character") {
+        SkinManager* skins = SkinManager::Instance();
+        SkinSettingsPtr skin = skins ? skins->GetWinSkin() : nullptr;
+        if (!skin) {
+            Log::Error("--open-screen Character: no skin is left to win");
+            return;
+        }
+        data = skin;
+    }
+    if (!screens->ShowScreen(key, std::move(data))) Log::Error("--open-screen: no screen '" + key + "'");
+}
+
+}  // namespace
+
+void OpenScreenWhenReady(World& world, std::string key) {
+    Poll(world, std::move(key), false);
+}
+
+}  // namespace sb
