@@ -10,14 +10,8 @@
 namespace sb {
 
 void RunStartStandIn::Start() {
-    if (GameManager* game = GameManager::Instance()) {
+    if (GameManager* game = GameManager::Instance())
         game->OnLevelStart.Add(*this, &RunStartStandIn::OnLevelStart);
-        Invoke(
-            [] {
-                if (GameManager* g = GameManager::Instance()) g->LevelStart();
-            },
-            kStartDelay);
-    }
 }
 
 void RunStartStandIn::OnLevelStart() {

@@ -24,6 +24,7 @@ constexpr Vector3 kHidden{0, 0, 1};
 
 void InGameScreen::SetParts(const Parts& parts) {
     _textScore = Ref<Label>(parts.textScore);
+    scoreRect_ = Ref<UiRect>(parts.scoreRect);
     _textCombo = Ref<Label>(parts.textCombo);
     _wingImage = Ref<Image>(parts.wingImage);
     _wingContainer = Ref<GameObject>(parts.wingContainer);
@@ -35,7 +36,10 @@ void InGameScreen::SetParts(const Parts& parts) {
 }
 
 void InGameScreen::OnDataSet(const std::any&) {
-    if (Label* score = _textScore.Get()) _rectTransformScore = Ref<UiRect>(&UiRect::Of(score->Owner()));
+    if (scoreRect_)
+        _rectTransformScore = scoreRect_;
+    else if (Label* score = _textScore.Get())
+        _rectTransformScore = Ref<UiRect>(&UiRect::Of(score->Owner()));
     _graphicRaycaster = Ref<TouchReceiver>(Owner().Find<TouchReceiver>());
     if (TouchReceiver* receiver = _graphicRaycaster.Get()) receiver->SetEnabled(false);
     if (UiGroup* group = _canvasGroup.Get()) group->SetAlpha(0);

@@ -50,6 +50,7 @@ public:
     // The template's parts.
     struct Parts {
         Label* textScore = nullptr;
+        UiRect* scoreRect = nullptr;  // what the score's punch scales (default: the label's own rectangle)
         Label* textCombo = nullptr;
         Image* wingImage = nullptr;
         GameObject* wingContainer = nullptr;
@@ -107,6 +108,7 @@ private:
     Ref<TouchReceiver> _graphicRaycaster;
     TweenHandle _tweenHide;
     Color _colorHalf{1, 1, 1, 0.3f};
+    Ref<UiRect> scoreRect_;
     TweenHandle pauseReturn_;  // the pause button's pending return
     bool listening_ = false;
 };
