@@ -493,7 +493,7 @@ Roulette& BuildRoulette(World& world, Transform& parent, Vector2 position, Touch
     pointer.GetTransform().SetLocalEulerAngles({0, 0, -90});
     Image& coinIcon = IconImage(world, "Coin", &t, Icon::Coin, {-90, -40}, 70, P().gold);
     (void)coinIcon;
-    Label& amount = Text(world, "Coins", &t, "0", type::kHeading, {30, -40}, {220, 70}, P().gold, true);
+    Label& amount = Text(world, "Coins", &t, "0", type::kHeading, {100, -40}, {220, 70}, P().gold, true);
     amount.SetAlignment(TextAlign::MiddleLeft);
     Button& claim = MakeKitButton(world, "Claim", &t, "CLAIM", {0, -160}, {520, 130},
                                   Style(P().advert, true, Icon::Video, type::kHeading));

@@ -82,10 +82,11 @@ UiTexturePtr DrawBall(const BallLook& look, const std::string& name) {
 }
 
 UiTexturePtr DrawSilhouette(const std::string& name) {
-    auto tex = std::make_shared<UiTexture>(kSize, kSize, UiPixelFormat::Rgba8, name);
-    const float r = kSize * 0.44f, c = kSize * 0.5f;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
+    constexpr int kSilhouette = 480;  // shown at its native size on the win-skin screen
+    auto tex = std::make_shared<UiTexture>(kSilhouette, kSilhouette, UiPixelFormat::Rgba8, name);
+    const float r = kSilhouette * 0.44f, c = kSilhouette * 0.5f;
+    for (int y = 0; y < kSilhouette; ++y)
+        for (int x = 0; x < kSilhouette; ++x) {
             const float px = float(x) + 0.5f - c, py = float(y) + 0.5f - c;
             const float d = std::sqrt(px * px + py * py);
             const float inside = Clamp01(r - d + 0.5f);
