@@ -134,7 +134,7 @@ void BuildIngame(GameObject& root) {
     GameObject* scoreHolder = nullptr;
     Label& score =
         ShadowedText(world, "Score", tt, "0", 150, {0, -230}, {700, 170}, Color::White(), &scoreHolder);
-    Label& combo = Text(world, "Combo", &c, "X1", type::kHeading, {0, 480}, {300, 70}, P().gold, true);
+    Label& combo = Text(world, "Combo", &c, "X1", type::kBody + 4, {0, 415}, {300, 60}, P().gold, true);
 
     // Grade labels in the middle of the screen, hidden by scale until a landing shows one.
     InGameScreen::Parts parts;
@@ -175,13 +175,13 @@ void BuildIngame(GameObject& root) {
 
     // The coin counter sits outside the faded content: it shows on the menu and slides away in the run.
     GameObject& coinsHolder = MakeUiObject(world, "CoinsHolder", &t, {}, {320, 100});
-    Pin(coinsHolder, {1, 1}, {-30, -40});
+    Pin(coinsHolder, {1, 1}, {0, -40});
     GameObject& coins = MakeUiObject(world, "Coins", &coinsHolder.GetTransform(), {}, {320, 100});
     Image& pill =
         Panel(world, "Pill", &coins.GetTransform(), {}, {300, 96}, Color{0, 0, 0, 0.35f}, 48, false);
     pill.SetRaycastTarget(false);
-    IconImage(world, "Coin", &pill.GetTransform(), Icon::Coin, {-106, 0}, 70, P().gold);
-    Label& amount = Text(world, "Amount", &pill.GetTransform(), "0", type::kHeading - 8, {46, 2}, {200, 90},
+    IconImage(world, "Coin", &pill.GetTransform(), Icon::Coin, {-92, 0}, 70, P().gold);
+    Label& amount = Text(world, "Amount", &pill.GetTransform(), "0", type::kHeading - 8, {52, 2}, {180, 90},
                          P().text, true);
     amount.SetAlignment(TextAlign::MiddleLeft);
     coins.Add<CoinsView>().SetTextAmount(&amount);
@@ -242,7 +242,7 @@ void BuildMainMenu(GameObject& root) {
                              {580, 50}, kEasy, true);
 
     // Tap to play, with a play disc that breathes.
-    Image& disc = MakeImage(world, "PlayDisc", &body, {0, -170}, {220, 220}, Color{1, 1, 1, 0.14f},
+    Image& disc = MakeImage(world, "PlayDisc", &body, {0, -130}, {220, 220}, Color{1, 1, 1, 0.14f},
                             UiSystem::Of(world).Shapes().Circle(256));
     disc.SetRaycastTarget(false);
     IconImage(world, "Play", &disc.GetTransform(), Icon::Play, {10, 0}, 110, Color::White());
@@ -250,15 +250,15 @@ void BuildMainMenu(GameObject& root) {
                  Color::White());
 
     // The wing for an advert, while no wing is stored.
-    Button& wing = MakeKitButton(world, "WingButton", &body, "FREE WING", {0, -480}, {460, 110},
+    Button& wing = MakeKitButton(world, "WingButton", &body, "FREE WING", {0, -400}, {460, 110},
                                  Style(P().advert, true, Icon::Video, type::kBody));
 
     // The row of meta buttons.
     Button& tracks =
-        RoundMenuButton(world, body, "TracksButton", Icon::Tracks, "TRACKS", {-300, -700}, P().accent);
-    Button& shop = RoundMenuButton(world, body, "ShopButton", Icon::Shop, "SKINS", {0, -700}, P().advert);
+        RoundMenuButton(world, body, "TracksButton", Icon::Tracks, "TRACKS", {-300, -600}, P().accent);
+    Button& shop = RoundMenuButton(world, body, "ShopButton", Icon::Shop, "SKINS", {0, -600}, P().advert);
     Button& daily =
-        RoundMenuButton(world, body, "DailyButton", Icon::Calendar, "DAILY", {300, -700}, P().success);
+        RoundMenuButton(world, body, "DailyButton", Icon::Calendar, "DAILY", {300, -600}, P().success);
     Image& badge = MakeImage(world, "Alert", &daily.GetTransform(), {62, 62}, {64, 64}, P().danger,
                              UiSystem::Of(world).Shapes().Circle(128));
     badge.SetRaycastTarget(false);
