@@ -72,6 +72,8 @@ public:
     // The pause button is there to press: the run is on, not paused, fallen or finishing.
     bool PauseAvailable() const;
     Label* ScoreText() const { return _textScore.Get(); }
+    // What the score's punch scales (known once the data is set).
+    UiRect* ScoreRect() const { return _rectTransformScore.Get(); }
     Label* ComboText() const { return _textCombo.Get(); }
     Label* WingTimer() const { return _wingTimer.Get(); }
     GameObject* WingContainer() const { return _wingContainer.Get(); }

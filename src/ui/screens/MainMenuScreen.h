@@ -94,6 +94,7 @@ public:
     GameObject* SevenDaysButtonObject() const { return _7daysButtonObject.Get(); }
     GameObject* Alert7Days() const { return _alert7Days.Get(); }
     UiRect* Body() const { return _bodyTransform.Get(); }
+    Button* ShopButton() const { return shopButton_.Get(); }
     UiGroup* Group() const { return _canvasGroup.Get(); }
     Label* SongNameText() const { return _songNameText.Get(); }
     Label* DifficultyText() const { return _difficultyText.Get(); }
