@@ -5,8 +5,9 @@
 // 999999 gives "1000K", since 999.999 rounds to 1000). The decimal point is '.' on every machine
 // (NumberText's defined format).
 //
-// Range: values of 10^15 and above (five or more divisions), and NaN or infinity, have no suffix and
-// throw std::out_of_range. Callers pass whole coin counts, which are 32-bit and stay far below, so the
+// Range: values of 10^15 and above (five or more divisions, counted in float steps, so 1e15f itself,
+// the float nearest 10^15, is one of them), and NaN or infinity, have no suffix and throw
+// std::out_of_range. Callers pass whole coin counts, which are 32-bit and stay far below, so the
 // game never reaches the throw; it marks a caller's mistake instead of showing a wrong amount.
 #pragma once
 #include <string>

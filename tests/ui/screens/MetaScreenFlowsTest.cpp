@@ -400,6 +400,7 @@ TEST_F(WinFlow, RouletteRewardThenTheWinSkinScreenThenTheNextTrack) {
     Button* claim = roulette.Owner().FindInChildren<Button>();
     ASSERT_NE(claim, nullptr);
     claim->Press();
+    world->StepFrames(2);  // the advert simulator reports the reward from its own step
     EXPECT_EQ(CoinsManager::Instance()->CoinsAmount(), before + 120);
     EXPECT_FALSE(host.Owner().Find<TouchReceiver>()->Enabled());
     Seconds(0.6f);

@@ -58,20 +58,12 @@ protected:
 
 class RunScreens : public test::ShippedGameScene {
 protected:
-    // The shipped game with the local advert simulator (adverts play out at once, as headless).
-    void Start() {
-        world = std::make_unique<World>();
-        world->Input().SetScreen(1080, 1920);
-        AudioService::Install(*world, nullptr);
-        LocalDateService::Of(*world).SetClock(clock);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::filesystem::path data = std::filesystem::path(SKYBEAT_TEST_TMP) / "screens" /
-                                           (std::string(info->test_suite_name()) + "." + info->name());
-        InstallLocalSdk(*world, {data, AdSimulatorOptions::Headless()});
-        haptics = &static_cast<test::RecordingHaptics&>(
-            world->InstallService<IHaptics>(std::make_unique<test::RecordingHaptics>()));
-        RegisterGameScenes(*world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});
-        StepUntilLevelScene();
+    void SetUp() override {
+        ShippedGameScene::SetUp();
+        beforeScenes = [this](World& w) {
+            haptics = &static_cast<test::RecordingHaptics&>(
+                w.InstallService<IHaptics>(std::make_unique<test::RecordingHaptics>()));
+        };
     }
     // Stops the track where it is (what a pause tells the track, the music and the steering), so
     // nothing but the test scores, falls or finishes.
@@ -279,7 +271,9 @@ TEST_F(RunScreens, TheLoseCountdownEndsAtOneAfterThreeAndAHalfSecondsThenTheRelo
         const std::string text = TextOf(lose->TimerText());
         if (digits.empty() || digits.back() != text) digits.push_back(text);
         if (text == "0") zeroAt = Now() - shown;
-        if (!zeroAt) EXPECT_EQ(lose->ReloadGroup()->Alpha(), 0.0f);
+        if (!zeroAt) {
+            EXPECT_EQ(lose->ReloadGroup()->Alpha(), 0.0f);
+        }
     }
     // T + 1 = 4 is only the start value, for the frame the screen came up in.
     EXPECT_EQ(digits, (std::vector<std::string>{"4", "3", "2", "1", "0"}));
