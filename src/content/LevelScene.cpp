@@ -4,6 +4,7 @@
 
 #include "content/GameContentService.h"
 #include "content/LevelTrack.h"
+#include "content/RunStarter.h"
 #include "content/effects/SupportServices.h"
 #include "economy/CoinsManager.h"
 #include "economy/SkinCollection.h"
@@ -15,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "toolkit/SDKEvents.h"
+#include "ui/framework/ScreenTemplateRegistry.h"
 #include "ui/framework/UiScreenManager.h"
 
 namespace sb {
@@ -63,6 +65,11 @@ void BuildLevelScene(World& world, const GameContentService& content,
     world.CreateObject("SDKEvents").Add<SDKEvents>();
 
     BuildLevelTrack(world, content, camera);
+
+    // Until the main menu exists, a tap on the scene starts the run (by itself on the virtual clock).
+    if (!ScreenTemplateRegistry::Of(world).Find(RunStarter::kMenuTemplate))
+        world.CreateObject("RunStarter").Add<RunStarter>()._startByItself =
+            dynamic_cast<VirtualClock*>(&world.Clock()) != nullptr;
 }
 
 }  // namespace sb
