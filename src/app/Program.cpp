@@ -16,6 +16,7 @@
 #include "platform/prefs/PreferencesService.h"
 #include "platform/sdk/LocalSdk.h"
 #include "toolkit/TarnGamesLoger.h"
+#include "services/AudioOffsetSetting.h"
 #ifdef SKYBEAT_HAS_DESKTOP
 #include "backends/desktop/DesktopLoop.h"
 #include "backends/desktop/DesktopUrlOpener.h"
@@ -64,6 +65,7 @@ void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loadi
     content.loading = loading;
     RegisterGameScenes(world, content);
     if (options.cheats) InstallDeveloperCheats(world, options.cheatsOpen);
+    AudioOffsetSetting::Apply(world, options.audioOffsetMs);  // the preferences are open now
 }
 
 // A clean exit saves the player's progress (nothing saves it behind the game's back).
