@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "platform/audio/MusicClock.h"
 #include "platform/prefs/DataDirectory.h"
 
 #include <charconv>
@@ -77,6 +78,17 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--audio-buffer needs a number of samples");
             if (!ParseNumber(v, c.audioBuffer) || c.audioBuffer < 64 || c.audioBuffer > 16384)
                 return fail("--audio-buffer: not a sample count between 64 and 16384: '" + v + "'");
+        } else if (a == "--audio-offset") {
+            if (!value(v)) return fail("--audio-offset needs a number of milliseconds");
+            int ms = 0;
+            constexpr int kMax = MusicClock::kMaxOffsetMilliseconds;
+            const bool plus = !v.empty() && v[0] == '+';
+            const std::string digits = plus ? v.substr(1) : v;
+            const bool signTwice = plus && !digits.empty() && digits[0] == '-';
+            if (signTwice || !ParseNumber(digits, ms) || ms < -kMax || ms > kMax)
+                return fail("--audio-offset: not a whole number of milliseconds between -" +
+                            std::to_string(kMax) + " and " + std::to_string(kMax) + ": '" + v + "'");
+            c.audioOffsetMs = ms;
         } else if (a == "--screenshot") {
             if (!value(c.screenshot) || c.screenshot.empty()) return fail("--screenshot needs a file name");
         } else if (a == "--after") {
@@ -112,6 +124,8 @@ std::string CommandLineHelp() {
            "  --window WxH         window size (default 720x1280)\n"
            "  --fullscreen         open full screen\n"
            "  --audio-buffer N     audio device buffer in samples (default 512)\n"
+           "  --audio-offset MS    the sound reaches you MS milliseconds late (-300..300; default: the\n"
+           "                       stored offset, else 0); shifts the run against the music\n"
            "  --screenshot FILE    save a frame as PNG and exit (with --after SECONDS, default 1)\n"
            "  --ads MODE           adverts: ok (default), fail (every display fails), none (never ready)\n"
            "  --sdk-log            print the SDK toolkit's messages (start-up steps, adverts, misuse)\n"

@@ -28,6 +28,8 @@ struct CommandLine {
     int windowWidth = 720;
     int windowHeight = 1280;
     int audioBuffer = 512;
+    // The player's output offset for this run, overriding the stored one (not written back).
+    std::optional<int> audioOffsetMs;
     std::string screenshot;
     double screenshotAfter = 1.0;
     AdsMode ads = AdsMode::Ok;  // how the advert simulator behaves

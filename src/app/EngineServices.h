@@ -1,5 +1,6 @@
 // The engine services every run installs into its world, whichever backend drives it: the audio
-// service with the backend's output device (the sound card on the desktop, a silent device headless).
+// service with the backend's output device (the sound card on the desktop, a silent device headless) and
+// the run's clock that keeps time with the music.
 // Services that install themselves on first use (render registry, render settings, UI) need nothing here.
 #pragma once
 #include <memory>

@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
 #include "platform/sdk/LocalSdk.h"
+#include "services/AudioOffsetSetting.h"
 #include "toolkit/TarnGamesLoger.h"
 #ifdef SKYBEAT_HAS_DESKTOP
 #include "backends/desktop/DesktopLoop.h"
@@ -66,6 +67,7 @@ void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loadi
     RegisterGameScenes(world, content);
     if (options.cheats) InstallDeveloperCheats(world, options.cheatsOpen);
     if (!options.openScreen.empty()) OpenScreenWhenReady(world, options.openScreen);
+    AudioOffsetSetting::Apply(world, options.audioOffsetMs);  // the preferences are open now
 }
 
 // A clean exit saves the player's progress (nothing saves it behind the game's back).

@@ -6,6 +6,7 @@
 #include "content/LevelTrack.h"
 #include "content/MetaScreenTemplates.h"
 #include "content/RunScreenTemplates.h"
+#include "content/RunStarter.h"
 #include "content/ScreenPictures.h"
 #include "content/effects/SupportServices.h"
 #include "economy/CoinsManager.h"
@@ -74,6 +75,11 @@ void BuildLevelScene(World& world, const GameContentService& content,
     world.CreateObject("ScreenShortcuts").Add<ScreenShortcuts>();
 
     BuildLevelTrack(world, content, camera);
+
+    // Until the main menu exists, a tap on the scene starts the run (by itself on the virtual clock).
+    if (!ScreenTemplateRegistry::Of(world).Find(RunStarter::kMenuTemplate))
+        world.CreateObject("RunStarter").Add<RunStarter>()._startByItself =
+            dynamic_cast<VirtualClock*>(&world.Clock()) != nullptr;
 }
 
 }  // namespace sb

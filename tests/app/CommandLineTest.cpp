@@ -20,7 +20,8 @@ TEST(CommandLine, AcceptsEveryOption) {
                                "s.png",        "--after",
                                "2.5",          "--validate-assets",
                                "--sdk-log",    "--ads",
-                               "fail"});
+                               "fail",         "--audio-offset",
+                               "-45"});
     ASSERT_TRUE(r.options) << r.error;
     const CommandLine& c = *r.options;
     EXPECT_TRUE(c.headless && c.autoplay && c.fullscreen && c.validateAssets && c.sdkLog);
@@ -35,6 +36,9 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(c.screenshot, "s.png");
     EXPECT_DOUBLE_EQ(c.screenshotAfter, 2.5);
     EXPECT_EQ(c.ads, AdsMode::Fail);
+    EXPECT_EQ(c.audioOffsetMs, -45);
+    EXPECT_FALSE(ParseCommandLine({}).options->audioOffsetMs) << "no offset given: the stored one applies";
+    EXPECT_EQ(ParseCommandLine({"--audio-offset", "+300"}).options->audioOffsetMs, 300);
 }
 
 TEST(CommandLine, TheCheatPanelIsOnlyForADeveloperRun) {
@@ -71,6 +75,11 @@ TEST(CommandLine, BadInputGivesOneLineError) {
         {{"--window", "10x10"}, "--window"},
         {{"--audio-buffer", "7"}, "--audio-buffer"},
         {{"--after", "soon"}, "--after"},
+        {{"--audio-offset"}, "--audio-offset"},
+        {{"--audio-offset", "301"}, "--audio-offset"},
+        {{"--audio-offset", "-301"}, "--audio-offset"},
+        {{"--audio-offset", "12.5"}, "--audio-offset"},
+        {{"--audio-offset", "+-3"}, "--audio-offset"},
         {{"--data-dir"}, "--data-dir"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"headless"}, "unknown option"},

@@ -8,6 +8,7 @@
 #include "backends/desktop/DesktopWindow.h"
 #include "backends/desktop/GlRenderer.h"
 #include "backends/desktop/PngFile.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -17,6 +18,16 @@ namespace {
 // Without a frame rate from the game and without a working vertical sync, frames are still capped
 // here rather than spinning the processor.
 constexpr int kFallbackFrameRate = 60;
+
+// Output devices coming and going (headphones, USB cards) are the audio device's business.
+void ForwardAudioDeviceEvent(World& world, const SDL_Event& e) {
+    auto* audio = world.Service<AudioService>();
+    if (!audio || e.adevice.iscapture) return;
+    if (e.type == SDL_AUDIODEVICEADDED)
+        audio->Device().OnOutputAdded();
+    else
+        audio->Device().OnOutputRemoved(e.adevice.which);
+}
 
 }  // namespace
 
@@ -53,8 +64,11 @@ void DesktopLoop::PollInput() {
     input_.SetScreen(in, pw, ph, width_, height_);
     input_.BeginFrame(in);
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_AUDIODEVICEADDED || e.type == SDL_AUDIODEVICEREMOVED)
+            ForwardAudioDeviceEvent(world_, e);
         input_.Handle(e, in);
+    }
     input_.EndFrame(in);
     if (in.quitRequested) world_.RequestQuit();
 }

@@ -109,6 +109,7 @@ AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<AudioClip> clip, double st
             const double start =
                 std::isfinite(startSeconds) ? std::clamp(startSeconds, 0.0, v.clip->LengthSeconds()) : 0.0;
             Reanchor(v, start * v.clipRate);
+            v.jumps = 0;
             id = {static_cast<uint32_t>(slot - voices_.data()), v.serial};
         }
     }
@@ -137,6 +138,7 @@ void AudioMixer::Resume(VoiceId id) {
     if (!v || !v->paused || Finished(*v)) return;
     v->paused = false;
     Reanchor(*v, v->pausedFrame);
+    ++v->jumps;
 }
 
 bool AudioMixer::IsPlaying(VoiceId id) const {
@@ -165,6 +167,7 @@ void AudioMixer::SetPosition(VoiceId id, double seconds) {
     const double length = static_cast<double>(v->frames) / v->clipRate;
     const double s = std::isfinite(seconds) ? std::clamp(seconds, 0.0, length) : 0.0;
     Reanchor(*v, s * v->clipRate);
+    ++v->jumps;
 }
 
 void AudioMixer::SetVolume(VoiceId id, float volume) {
@@ -197,6 +200,20 @@ void AudioMixer::SetMasterVolume(float volume) {
 float AudioMixer::MasterVolume() const {
     std::lock_guard lock(mutex_);
     return master_;
+}
+
+AudioMixer::VoiceTiming AudioMixer::Timing(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    VoiceTiming t;
+    t.cursor = cursor_;
+    const Voice* v = Find(id);
+    if (!v || Finished(*v)) return t;
+    t.playing = !v->paused;
+    t.paused = v->paused;
+    t.position = FrameNow(*v) / v->clipRate;
+    t.pitch = v->pitch;
+    t.jumps = v->jumps;
+    return t;
 }
 
 int64_t AudioMixer::CursorFrames() const {

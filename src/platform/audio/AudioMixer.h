@@ -70,6 +70,18 @@ public:
     void SetMasterVolume(float volume);
     float MasterVolume() const;
 
+    // One consistent reading of a voice against the music clock (taken under one lock, so a render
+    // block cannot fall between the position and the cursor), for clocks that follow a voice.
+    struct VoiceTiming {
+        bool playing = false;  // playing: neither paused nor ended
+        bool paused = false;
+        double position = 0;  // seconds into the clip
+        int64_t cursor = 0;   // the mixer's cursor at the reading
+        float pitch = 1;
+        uint32_t jumps = 0;  // seeks and resumes since the voice started: a change means it moved
+    };
+    VoiceTiming Timing(VoiceId id) const;
+
     // The music clock.
     int64_t CursorFrames() const;
     double CursorSeconds() const;
@@ -108,6 +120,7 @@ private:
         int64_t anchorCursor = 0;  // mixer cursor at the last re-anchor
         double anchorFrame = 0;    // clip frame at anchorCursor
         double pausedFrame = 0;
+        uint32_t jumps = 0;  // SetPosition and Resume calls since Start
     };
     // Clips and owners of freed voices, released once the lock is dropped.
     struct Released {

@@ -37,6 +37,8 @@ public:
     void SetLoop(bool loop);
 
     double ClipLength() const { return state_.ClipLength(); }
+    // The mixer voice playing this source (invalid while stopped).
+    AudioMixer::VoiceId Voice() const { return state_.Voice(); }
 
 protected:
     void OnDisable() override;

@@ -53,6 +53,9 @@ public:
     // Length of the clip in seconds (0 without a clip); known while its data is unloaded.
     double ClipLength() const;
 
+    // The voice this source plays on (invalid while stopped), for clocks that follow it.
+    AudioMixer::VoiceId Voice() const { return voice_; }
+
 private:
     void Start(AudioMixer& mixer, double seconds);
 

@@ -13,6 +13,8 @@ public:
     void Close() override { mixer_ = nullptr; }
     bool IsOpen() const override { return mixer_ != nullptr; }
     void Pump(double seconds) override;
+    // The frame's time is rendered at its end, so a reading at its start is one frame behind.
+    double CursorLeadSeconds(int64_t, double frameSeconds) const override { return -frameSeconds; }
 
 private:
     AudioMixer* mixer_ = nullptr;  // the open stream's mixer (see IAudioDevice for its lifetime)

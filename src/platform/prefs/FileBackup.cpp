@@ -51,4 +51,38 @@ FileBackup::Result FileBackup::MoveAside(const std::filesystem::path& file,
     return result;
 }
 
+FileBackup::Result FileBackup::CopyAside(std::string_view bytes, const std::filesystem::path& base) {
+    Result result;
+    for (int n = 0; n < kMaxAttempts; ++n) {
+        std::filesystem::path candidate = base;
+        if (n > 0) candidate += "-" + std::to_string(n);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            result.error = std::strerror(errno);
+            return result;
+        }
+        size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t w = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) break;
+            written += static_cast<size_t>(w);
+        }
+        const bool whole = written == bytes.size() && ::fsync(fd) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (!whole) {
+            ::unlink(candidate.c_str());
+            result.error = std::strerror(err ? err : EIO);
+            return result;
+        }
+        result.keptAs = std::move(candidate);
+        return result;
+    }
+    result.error = "every backup name up to " + base.filename().string() + "-" +
+                   std::to_string(kMaxAttempts - 1) + " is taken";
+    return result;
+}
+
 }  // namespace sb

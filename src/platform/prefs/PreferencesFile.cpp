@@ -92,18 +92,17 @@ PreferencesFile::ParseResult PreferencesFile::Parse(std::string_view text) {
                                      ? v.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
                                      : v.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
                                            v.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
-            if (!inRange) {
-                result.error = "key " + Quote(it.key()) + " holds " + v.dump() + ", outside the 32-bit range";
-                break;
-            }
-            result.values.emplace(it.key(), static_cast<std::int32_t>(v.get<std::int64_t>()));
+            if (inRange)
+                result.values.emplace(it.key(), static_cast<std::int32_t>(v.get<std::int64_t>()));
+            else
+                result.dropped.push_back("key " + Quote(it.key()) + " holds " + v.dump() +
+                                         ", outside the 32-bit range");
         } else if (v.is_number_float()) {
-            result.error = "key " + Quote(it.key()) + " holds " + v.dump() + ", not a 32-bit integer";
-            break;
+            result.dropped.push_back("key " + Quote(it.key()) + " holds " + v.dump() +
+                                     ", not a 32-bit integer");
         } else {
-            result.error =
-                "key " + Quote(it.key()) + " holds " + KindName(v) + ", expected an integer or a string";
-            break;
+            result.dropped.push_back("key " + Quote(it.key()) + " holds " + KindName(v) +
+                                     ", expected an integer or a string");
         }
     }
     if (!result.error.empty()) result.values.clear();

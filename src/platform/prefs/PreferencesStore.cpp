@@ -123,7 +123,20 @@ PreferencesStore::OpenResult PreferencesStore::Open() {
     PreferencesFile::ParseResult parsed = PreferencesFile::Parse(text);
     if (!parsed.error.empty()) return HandleDamage("is damaged: " + parsed.error);
     values_ = std::move(parsed.values);
+    if (!parsed.dropped.empty()) KeepDroppedEntries(text, parsed.dropped);
     return OpenResult::Loaded;
+}
+
+void PreferencesStore::KeepDroppedEntries(std::string_view text, const std::vector<std::string>& dropped) {
+    std::string list;
+    for (const std::string& d : dropped)
+        list += (list.empty() ? "" : "; ") + d;
+    const FileBackup::Result kept = FileBackup::CopyAside(text, BackupBaseName());
+    Log::Warning(
+        "Preferences file " + filePath_.string() + ": left out " + std::to_string(dropped.size()) +
+        (dropped.size() == 1 ? " entry" : " entries") + " it cannot hold (" + list + "); the rest is loaded" +
+        (kept.error.empty() ? ", and the file as it was is kept as " + kept.keptAs.string()
+                            : " (a copy of the file as it was could not be kept: " + kept.error + ")"));
 }
 
 PreferencesStore::OpenResult PreferencesStore::HandleDamage(const std::string& problem) {

@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/prefs/PreferenceValue.h"
 
@@ -76,6 +77,9 @@ private:
     void WarnTypeOnce(std::string_view key, Expected expected) const;
     bool CheckText(std::string_view what, std::string_view text) const;
     OpenResult HandleDamage(const std::string& problem);
+    // Entries of a kind preferences cannot hold were left out of a file that loaded: says so once and
+    // keeps a copy of the file as it was beside it (the next save would otherwise lose them unseen).
+    void KeepDroppedEntries(std::string_view text, const std::vector<std::string>& dropped);
     std::filesystem::path BackupBaseName() const;
 
     std::filesystem::path directory_;

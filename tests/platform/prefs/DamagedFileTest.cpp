@@ -62,17 +62,6 @@ TEST(PreferencesDamage, DamagedFileIsKeptAsideReportedOnceAndNeverOverwritten) {
         {"top level is a number", "42", "the top level is a number"},
         {"top level is a string", "\"COINS\"", "the top level is a string"},
         {"top level is null", "null", "the top level is null"},
-        {"boolean value", "{\"VIBRO\": true}", "key \"VIBRO\" holds a boolean"},
-        {"null value", "{\"A\": null}", "key \"A\" holds null"},
-        {"nested object", "{\"A\": {\"b\": 1}}", "key \"A\" holds an object"},
-        {"array value", "{\"A\": [1]}", "key \"A\" holds an array"},
-        {"fraction", "{\"COINS\": 1.5}", "key \"COINS\" holds 1.5, not a 32-bit integer"},
-        {"exponent", "{\"COINS\": 1e3}", "not a 32-bit integer"},
-        {"one above the 32-bit range", "{\"COINS\": 2147483648}",
-         "holds 2147483648, outside the 32-bit range"},
-        {"one below the 32-bit range", "{\"COINS\": -2147483649}", "outside the 32-bit range"},
-        {"beyond 64 bits", "{\"COINS\": 18446744073709551616}", "not a 32-bit integer"},
-        {"good keys then one bad", "{\"A\": 1, \"B\": \"x\", \"C\": false}", "key \"C\" holds a boolean"},
         {"a NUL byte and garbage after the object", std::string("{\"A\":1}\0garbage", 15),
          "not valid JSON (a NUL byte at byte 8)"},
         {"a key twice", "{\"A\": 1, \"B\": 2, \"A\": 3}", "key \"A\" appears more than once"},
@@ -108,6 +97,61 @@ TEST(PreferencesDamage, DamagedFileIsKeptAsideReportedOnceAndNeverOverwritten) {
         PreferencesStore reopened = MakeStore(dir);
         EXPECT_EQ(reopened.Open(), PreferencesStore::OpenResult::Loaded);
         EXPECT_EQ(reopened.GetInt("COINS", 0), 5);
+    }
+}
+
+TEST(PreferencesDamage, AnEntryPreferencesCannotHoldIsLeftOutAndTheRestLoads) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    };
+    // Each file also holds good entries ("WINGS": 3, "NAME": "x") that must survive.
+    const Case cases[] = {
+        {"boolean value", R"({"VIBRO": true, "WINGS": 3, "NAME": "x"})", "key \"VIBRO\" holds a boolean"},
+        {"null value", R"({"A": null, "WINGS": 3, "NAME": "x"})", "key \"A\" holds null"},
+        {"nested object", R"({"A": {"b": 1}, "WINGS": 3, "NAME": "x"})", "key \"A\" holds an object"},
+        {"array value", R"({"A": [1], "WINGS": 3, "NAME": "x"})", "key \"A\" holds an array"},
+        {"fraction", R"({"AUDIO_OFFSET_MS": 40.5, "WINGS": 3, "NAME": "x"})",
+         "key \"AUDIO_OFFSET_MS\" holds 40.5, not a 32-bit integer"},
+        {"exponent", R"({"COINS": 1e3, "WINGS": 3, "NAME": "x"})", "not a 32-bit integer"},
+        {"one above the 32-bit range", R"({"COINS": 2147483648, "WINGS": 3, "NAME": "x"})",
+         "holds 2147483648, outside the 32-bit range"},
+        {"one below the 32-bit range", R"({"COINS": -2147483649, "WINGS": 3, "NAME": "x"})",
+         "outside the 32-bit range"},
+        {"beyond 64 bits", R"({"COINS": 18446744073709551616, "WINGS": 3, "NAME": "x"})",
+         "not a 32-bit integer"},
+        {"two bad entries", R"({"WINGS": 3, "B": false, "NAME": "x", "C": 0.25})", "left out 2 entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefsTestFolder dir;
+        WriteBytes(dir / "prefs.json", c.bytes);
+        PreferencesStore store = MakeStore(dir);
+        LogCapture log;
+        ASSERT_EQ(store.Open(), PreferencesStore::OpenResult::Loaded);
+        EXPECT_EQ(store.GetInt("WINGS", 0), 3);
+        EXPECT_EQ(store.GetString("NAME", ""), "x");
+        EXPECT_EQ(store.Values().size(), 2u) << "only the entries preferences can hold";
+
+        ASSERT_EQ(log.Lines().size(), 1u) << "said once";
+        const std::string& line = log.Lines()[0].text;
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+        EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+        EXPECT_NE(line.find(kBackup), std::string::npos) << line;
+        // The file stays in place, and a copy of it as it was is kept: saving would drop the entries.
+        EXPECT_EQ(ReadBytes(dir / "prefs.json"), c.bytes);
+        EXPECT_EQ(ReadBytes(dir / kBackup), c.bytes);
+
+        store.SetInt("COINS", 5);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(ReadBytes(dir / kBackup), c.bytes);
+        PreferencesStore reopened = MakeStore(dir);
+        LogCapture quiet;
+        EXPECT_EQ(reopened.Open(), PreferencesStore::OpenResult::Loaded);
+        EXPECT_EQ(reopened.GetInt("WINGS", 0), 3);
+        EXPECT_EQ(reopened.GetInt("COINS", 0), 5);
+        EXPECT_TRUE(quiet.Lines().empty()) << "the saved file holds only good entries";
     }
 }
 

@@ -1,10 +1,12 @@
-// Sound effect descriptions: parsing, refusal of bad input, and the rendered clip's length and level.
+// Sound effect descriptions: parsing, refusal of bad input, and the rendered clip's length, loudness
+// and true peak.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "compose/synth/ComposeError.h"
+#include "compose/synth/MixMeter.h"
 #include "compose/synth/SoundEffectParser.h"
 #include "compose/synth/SoundEffectRenderer.h"
 
@@ -12,10 +14,10 @@ namespace sb::compose {
 namespace {
 
 std::string Effect(const std::string& layers, const std::string& extra = "") {
-    return R"({"name": "Coin", "duration": 0.3, "level": 0.6, "layers": )" + layers + extra + "}";
+    return R"({"name": "Coin", "duration": 0.3, "loudness": -15, "layers": )" + layers + extra + "}";
 }
 
-TEST(SoundEffect, RendersItsDurationAtItsPeakLevelAndEndsSilent) {
+TEST(SoundEffect, RendersItsDurationAtItsLoudnessUnderTheTruePeakLimitAndEndsSilent) {
     const SoundEffect effect = ParseSoundEffect(
         Effect(R"([{"wave": "square", "notes": ["B5", "E6"], "noteLength": 0.07, "decay": 0.1},
                    {"wave": "sine", "frequency": 800, "sweepTo": 1600, "start": 0.05, "length": 0.1}])"),
@@ -24,10 +26,8 @@ TEST(SoundEffect, RendersItsDurationAtItsPeakLevelAndEndsSilent) {
     EXPECT_EQ(effect.layers[0].notes, (std::vector<int>{83, 88}));
     const StereoBuffer audio = RenderSoundEffect(effect, 44100);
     EXPECT_EQ(audio.Frames(), std::llround(0.3 * 44100));
-    float peak = 0.0f;
-    for (size_t i = 0; i < audio.left.size(); ++i)
-        peak = std::max({peak, std::fabs(audio.left[i]), std::fabs(audio.right[i])});
-    EXPECT_NEAR(peak, 0.6f, 1e-4f);
+    EXPECT_NEAR(MaxMomentaryLoudness(audio, 44100), -15.0, 0.3);
+    EXPECT_LE(MeasureLoudness(audio, 44100).truePeakDb, -1.0);
     EXPECT_EQ(audio.left.back(), 0.0f);
     EXPECT_EQ(audio.right.back(), 0.0f);
 }

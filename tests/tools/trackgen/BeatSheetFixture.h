@@ -1,5 +1,6 @@
-// Beat grids for generator tests, in the composer's file layout: a calm intro and break (pad only)
-// around sections with drums accented on three beats of four.
+// Beat grids for generator tests, in the composer's file layout: a calm intro and break (a pad over
+// a kick on every other beat) around sections with drums on three beats of four (kick, snare, kick,
+// rest).
 #pragma once
 #include <string>
 #include <vector>
@@ -18,16 +19,19 @@ struct FixtureSection {
 
 inline nlohmann::json BeatSheetJson(double bpm, const std::vector<FixtureSection>& sections) {
     nlohmann::json secs = nlohmann::json::array(), accents = nlohmann::json::array();
+    nlohmann::json kicks = nlohmann::json::array(), snares = nlohmann::json::array();
     int start = 0;
     for (const FixtureSection& s : sections) {
-        secs.push_back(
-            {{"name", s.name},
-             {"startBeat", start},
-             {"beats", s.beats},
-             {"instruments", s.drums ? nlohmann::json{"kick", "snare", "bass"} : nlohmann::json{"pad"}}});
-        if (s.drums)
-            for (int b = start; b < start + s.beats; ++b)
-                if (b % 4 != 3) accents.push_back(b);  // the drums rest on every fourth beat
+        secs.push_back({{"name", s.name},
+                        {"startBeat", start},
+                        {"beats", s.beats},
+                        {"instruments", s.drums ? nlohmann::json{"kick", "snare", "bass"}
+                                                : nlohmann::json{"pulse", "pad"}}});
+        for (int b = start; b < start + s.beats; ++b) {
+            if (s.drums ? b % 4 == 3 : b % 2 == 1) continue;  // the drums rest on every fourth beat
+            accents.push_back(b);
+            (s.drums && b % 4 == 1 ? snares : kicks).push_back(b * 4);
+        }
         start += s.beats;
     }
     return {{"name", "Fixture"},
@@ -42,8 +46,8 @@ inline nlohmann::json BeatSheetJson(double bpm, const std::vector<FixtureSection
             {"sampleRate", 44100},
             {"duration", start * 60.0 / bpm + 2.0},
             {"accents", accents},
-            {"kickSteps", nlohmann::json::array()},
-            {"snareSteps", nlohmann::json::array()},
+            {"kickSteps", kicks},
+            {"snareSteps", snares},
             {"sections", secs}};
 }
 

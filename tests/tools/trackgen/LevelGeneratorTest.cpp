@@ -1,5 +1,6 @@
-// The generator lays platforms on the music's beats, within what the steering can reach, with the
-// difficulty setting density and sideways spread, and gives the same bytes on every run.
+// The generator lays platforms on the music's beats that carry a hit, within what the steering can
+// reach, with the difficulty setting density and sideways spread, refuses a landing with no hit, and
+// gives the same bytes on every run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,10 +64,8 @@ TEST_P(GeneratedTrack, PlatformsFallOnBeatsWithinReach) {
         EXPECT_NEAR(p.Z / speed, std::round(beat) * 60.0 / c.bpm, 1e-6);
         EXPECT_TRUE(IsWhole((p.Z + p.Length) / c.speedScale)) << "tail off the beat";
         const SongSection& section = sheet.SectionOf(static_cast<int>(std::round(beat)));
-        if (i > 0 && p.Type == PlatformType::Simple && !section.IsCalm()) {
-            EXPECT_TRUE(sheet.accents.contains(static_cast<int>(std::round(beat)))) << "not on an accent";
-        }
-        if (section.IsCalm() && i > 0) {
+        EXPECT_TRUE(sheet.HitOnBeat(static_cast<int>(std::round(beat)))) << "lands on no hit";
+        if (sheet.IsCalm(section) && i > 0) {
             EXPECT_NE(p.Type, PlatformType::Simple) << "calm sections are ridden";
         }
 
@@ -175,6 +174,32 @@ TEST(NameGuid, IsANameBasedUuidUniquePerName) {
     EXPECT_NE(a, NameGuid("MossglassEvening2"));
     EXPECT_NE(a, NameGuid("mossglassevening"));
     EXPECT_EQ(Generate(Sheet(120), Plan(SongDifficulty::Easy, 4, "MossglassEvening")).GUID, a);
+}
+
+TEST(LevelGenerator, RefusesAPlatformWithNoHitWithin10Ms) {
+    // The ball stands on the first platform at z 0, the start of the audio: it must be on a hit too.
+    // The music starts with a rest, or its first beat (with its hit) comes a little after the start.
+    struct Case {
+        const char* what;
+        bool restAtStart;
+        double offset;
+        bool ok;
+    };
+    const Case cases[] = {{"a rest at the start", true, 0.0, false},
+                          {"first hit 12 ms in", false, 0.012, false},
+                          {"first hit 8 ms in", false, 0.008, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BeatSheet sheet = Sheet(120);
+        if (c.restAtStart) sheet.kickSteps.erase(0);
+        sheet.offset = c.offset;
+        auto r = GenerateTrack(sheet, Plan(SongDifficulty::Normal, 4), "tracks/Fixture.json");
+        ASSERT_EQ(r.Ok(), c.ok);
+        if (c.ok) continue;
+        EXPECT_EQ(r.Error().field, "PlatformSettings[0].Z");
+        EXPECT_NE(r.Error().what.find("no kick, snare or clap hit within 10 ms"), std::string::npos)
+            << r.Error().what;
+    }
 }
 
 TEST(LevelGenerator, MusicTooShortIsAnError) {

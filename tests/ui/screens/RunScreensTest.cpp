@@ -18,7 +18,9 @@
 #include "game/VibrationExtension.h"
 #include "gameplay/LevelConfig.h"
 #include "gameplay/LevelDataset.h"
+#include "gameplay/PlayerMovement.h"
 #include "gameplay/ScoreManager.h"
+#include "gameplay/TriggerLose.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/sdk/AdSimulator.h"
 #include "platform/sdk/IHaptics.h"
@@ -84,12 +86,16 @@ protected:
         Seconds(1);
         ASSERT_FALSE(Screens().IsScreenActive("MainMenu"));
     }
-    // Falls until the lose screen is up (a stored wing rescues the first fall); the screen comes up
-    // inside a frame, as the fall trigger's contact would bring it.
+    // Drops the ball into the fall trigger below the track, as a missed landing does; with no wing
+    // stored the lose screen comes up in the physics step of the next frame.
     LoseScreen* FallToLose() {
-        Freeze();
-        Game().Fall();
-        if (!Screens().IsScreenActive("Lose")) InUpdate([this] { Game().Fall(); });
+        TriggerLose* trigger = world->FindFirst<TriggerLose>();
+        PlayerMovement* ball = world->FindFirst<PlayerMovement>();
+        EXPECT_TRUE(trigger && ball);
+        if (!trigger || !ball) return nullptr;
+        ball->GetTransform().SetPosition(trigger->GetTransform().Position());
+        for (int i = 0; i < 10 && !Screens().IsScreenActive("Lose"); ++i)
+            world->StepFrames(1);
         return Screens().GetActiveScreen<LoseScreen>("Lose");
     }
     test::RecordingHaptics* haptics = nullptr;
@@ -259,6 +265,7 @@ TEST_F(RunScreens, ListenersOfAnEndedHudAreDroppedWithIt) {
 // ---------------------------------------------------------------- lose
 
 TEST_F(RunScreens, TheLoseCountdownEndsAtOneAfterThreeAndAHalfSecondsThenTheReloadFadesIn) {
+    Seed([](PreferencesStore& p) { p.SetInt("WINGS", 0); });
     Start();
     StartRun();
     LoseScreen* lose = FallToLose();
@@ -287,6 +294,7 @@ TEST_F(RunScreens, TheLoseCountdownEndsAtOneAfterThreeAndAHalfSecondsThenTheRelo
 }
 
 TEST_F(RunScreens, AContinueRewardedAfterTheCountdownStillRespawnsAndEndsTheScreen) {
+    Seed([](PreferencesStore& p) { p.SetInt("WINGS", 0); });
     Start();
     StartRun();
     int respawns = 0;
@@ -304,6 +312,7 @@ TEST_F(RunScreens, AContinueRewardedAfterTheCountdownStillRespawnsAndEndsTheScre
 }
 
 TEST_F(RunScreens, AContinueWithoutARewardLeavesTheCountdownRunning) {
+    Seed([](PreferencesStore& p) { p.SetInt("WINGS", 0); });
     Start();
     StartRun();
     int respawns = 0;

@@ -13,6 +13,7 @@
 #include "compose/synth/BeatsFile.h"
 #include "compose/synth/ComposeError.h"
 #include "compose/synth/Dsp.h"
+#include "compose/synth/MixMeter.h"
 #include "compose/synth/SoundEffectParser.h"
 #include "compose/synth/SoundEffectRenderer.h"
 #include "compose/synth/TrackParser.h"
@@ -25,6 +26,9 @@ namespace {
 // Each track in flight holds a few full-length stereo buffers (about 30 MB each), so only a few
 // render at once.
 constexpr size_t kMaxWorkers = 4;
+// The shipped files' true peak, with a margin under the -1 dBTP a player's decoder may clip above.
+constexpr double kMaxTruePeakDb = -1.2;
+constexpr int kMasteringAttempts = 4;
 
 std::vector<fs::path> Descriptions(const fs::path& dir) {
     std::vector<fs::path> files;
@@ -188,11 +192,24 @@ ComposePaths ComposePaths::UnderRoot(const fs::path& root) {
 }
 
 std::vector<RenderedFile> RenderTrackFiles(const TrackDescription& track) {
-    const RenderedTrack rendered = RenderTrack(track);
+    RenderOptions raw;
+    raw.master = false;
+    const RenderedTrack rendered = RenderTrack(track, raw);
     const std::string audioName = track.name + ".ogg";
+    // Master, encode, and measure the decoded file's true peak (encoding moves peaks); while it is
+    // above the limit, master again with the ceiling lowered by the excess.
+    double ceiling = kLimiterCeilingDb;
+    std::vector<uint8_t> encoded;
+    for (int attempt = 0; attempt < kMasteringAttempts; ++attempt) {
+        StereoBuffer mastered = rendered.audio;
+        MasterMix(mastered, kSampleRate, ceiling);
+        encoded = EncodeOggVorbis(mastered, kSampleRate, kVorbisQuality, HashName(track.name.c_str()));
+        const double peak = MeasureLoudness(DecodeAudio(encoded).audio, kSampleRate).truePeakDb;
+        if (peak <= kMaxTruePeakDb) break;
+        ceiling -= peak - kMaxTruePeakDb + 0.1;
+    }
     std::vector<RenderedFile> files;
-    files.push_back({audioName, EncodeOggVorbis(rendered.audio, kSampleRate, kVorbisQuality,
-                                                HashName(track.name.c_str()))});
+    files.push_back({audioName, std::move(encoded)});
     const std::string beats = BeatsJson(track, audioName, rendered.audio.Frames(), kSampleRate);
     files.push_back({track.name + ".beats.json", std::vector<uint8_t>(beats.begin(), beats.end())});
     return files;

@@ -50,11 +50,15 @@ constexpr int kAllPassLengths[4] = {556, 441, 341, 225};
 constexpr int kStereoSpread = 23;
 constexpr float kAllPassFeedback = 0.5f;
 constexpr float kInputGain = 0.015f;
+constexpr double kSendLowCut = 150.0;
+constexpr double kSendHighCut = 5000.0;
 }  // namespace
 
 Reverb::Reverb(float roomSize, float damping, int rate)
     : feedback_(0.7f + 0.28f * std::clamp(roomSize, 0.0f, 1.0f)),
       damping_(0.4f * std::clamp(damping, 0.0f, 1.0f)) {
+    highCut_.Set(kSendHighCut, 0.0, rate);
+    lowCut_.Set(kSendLowCut, rate);
     const double scale = rate / 44100.0;
     auto size = [&](int samples) { return static_cast<size_t>(std::max(1.0, std::round(samples * scale))); };
     for (int len : kCombLengths) {
@@ -89,7 +93,7 @@ void Reverb::Process(const StereoBuffer& send, StereoBuffer& out) {
     const int64_t n = std::min(send.Frames(), out.Frames());
     for (int64_t i = 0; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
-        const float x = (send.left[k] + send.right[k]) * kInputGain;
+        const float x = highCut_.LowPass(lowCut_.Process((send.left[k] + send.right[k]) * kInputGain));
         out.left[k] += ProcessChannel(x, combsLeft_, allPassLeft_);
         out.right[k] += ProcessChannel(x, combsRight_, allPassRight_);
     }

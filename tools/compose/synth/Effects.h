@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "compose/synth/Dsp.h"
 #include "compose/synth/StereoBuffer.h"
 
 namespace sb::compose {
@@ -16,8 +17,10 @@ void ApplyEcho(StereoBuffer& stem, int64_t delay, float feedback, float mix);
 // The dip is reached over 4 ms, so ducking never makes a click of its own.
 void ApplyDuck(StereoBuffer& stem, const std::vector<int64_t>& kickStarts, float amount, int sampleRate);
 
-// Freeverb-style room: parallel damped combs and series all-passes per channel. Reads the send bus and
-// adds the reverberated signal to `out`.
+// Freeverb-style room: parallel damped combs and series all-passes per channel. Reads the send bus
+// through a gentle band-pass (as a mix engineer cuts a reverb's send: the room neither muddies the
+// kick and bass nor hisses) and adds the reverberated signal to `out`. Its damping darkens the tail
+// as a real room's air and walls do.
 class Reverb {
 public:
     Reverb(float roomSize, float damping, int sampleRate);
@@ -37,6 +40,8 @@ private:
 
     float feedback_;
     float damping_;
+    OnePoleHighPass lowCut_;
+    StateVariableFilter highCut_;
     std::vector<Comb> combsLeft_, combsRight_;
     std::vector<AllPass> allPassLeft_, allPassRight_;
 };

@@ -50,7 +50,10 @@ const SettingSpec kSettings[] = {
     {"delayFeedback", &InstrumentSettings::delayFeedback, nullptr, 0, 0.9, kAll},
     {"delayMix", &InstrumentSettings::delayMix, nullptr, 0, 1, kAll},
     {"drive", &InstrumentSettings::drive, nullptr, 1, 10, kAll},
-    {"decay", &InstrumentSettings::decay, nullptr, 0.005, 8, kAll},
+    // A hat's sound is all high band: its decay is what a listener hears as its length, kept short
+    // enough that the high end of the mix never turns into a wash.
+    {"decay", &InstrumentSettings::decay, nullptr, 0.005, 0.1, kHat},
+    {"decay", &InstrumentSettings::decay, nullptr, 0.005, 8, kAll & ~kHat},
     {"pitch", &InstrumentSettings::pitch, nullptr, 20, 2000, kKick | kSnare},
     {"punch", &InstrumentSettings::punch, nullptr, 20, 4000, kKick},
     {"click", &InstrumentSettings::click, nullptr, 0, 1, kKick},
@@ -159,10 +162,11 @@ InstrumentSettings DefaultSettings(InstrumentKind kind) {
 
 std::string ApplyNumberSetting(InstrumentKind kind, std::string_view key, double value,
                                InstrumentSettings& settings) {
+    bool known = false;
     for (const SettingSpec& spec : kSettings) {
         if (spec.key != key) continue;
-        if ((spec.kinds & MaskOf(kind)) == 0)
-            return Name(key) + " does not apply to a " + std::string(InstrumentKindName(kind));
+        known = true;
+        if ((spec.kinds & MaskOf(kind)) == 0) continue;
         if (!std::isfinite(value) || value < spec.min || value > spec.max) {
             return Name(key) + " must be between " + Number(spec.min) + " and " + Number(spec.max) +
                    ", got " + Number(value);
@@ -175,6 +179,7 @@ std::string ApplyNumberSetting(InstrumentKind kind, std::string_view key, double
         }
         return {};
     }
+    if (known) return Name(key) + " does not apply to a " + std::string(InstrumentKindName(kind));
     return "unknown setting '" + std::string(key) + "' (a " + std::string(InstrumentKindName(kind)) +
            " takes: " + KnownSettings(kind) + ")";
 }

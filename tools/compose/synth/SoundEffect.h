@@ -32,7 +32,9 @@ struct SoundLayer {
 struct SoundEffect {
     std::string name;  // file stem, the sound's name in the game
     double duration = 0.5;
-    float level = 0.7f;  // peak level of the rendered effect
+    // Loudest momentary loudness of the rendered effect, LUFS: levelled against the music's
+    // -16 LUFS so a pick-up is heard over it but does not blast.
+    double loudness = -17.0;
     std::vector<SoundLayer> layers;
 };
 

@@ -98,14 +98,14 @@ SoundEffect ParseSoundEffect(std::string_view jsonText, const std::string& sourc
         throw ComposeError(source + ": not valid JSON: " + e.what());
     }
     if (!root.is_object()) throw ComposeError(source + ": expected an object");
-    c.OnlyKeys(root, "", {"name", "duration", "level", "layers"});
+    c.OnlyKeys(root, "", {"name", "duration", "loudness", "layers"});
     SoundEffect effect;
     if (!root.contains("name") || !root["name"].is_string())
         c.Fail("name", "missing field 'name' (a string)");
     effect.name = root["name"].get<std::string>();
     if (!IsSafeName(effect.name)) c.Fail("name", "a sound name is 1 to 64 letters, digits, '_' or '-'");
     effect.duration = c.Number(root, "duration", "", 0.01, kMaxSoundSeconds, 0.5);
-    effect.level = static_cast<float>(c.Number(root, "level", "", 0.01, 1, effect.level));
+    effect.loudness = c.Number(root, "loudness", "", -30, -10, effect.loudness);
     if (!root.contains("layers") || !root["layers"].is_array() || root["layers"].empty())
         c.Fail("layers", "expected a non-empty array of layers");
     for (size_t i = 0; i < root["layers"].size(); ++i)

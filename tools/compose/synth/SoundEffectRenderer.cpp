@@ -4,10 +4,15 @@
 #include <cmath>
 
 #include "compose/synth/Dsp.h"
+#include "compose/synth/MixMeter.h"
 #include "compose/synth/Notes.h"
+#include "compose/synth/TrackRenderer.h"
 
 namespace sb::compose {
 namespace {
+
+constexpr double kEffectCeilingDb = -1.5;
+constexpr double kMaxEffectPeakDb = -1.2;
 
 void RenderLayer(const SoundLayer& layer, uint32_t seed, int rate, StereoBuffer& out) {
     const int64_t first = std::llround(layer.start * rate);
@@ -55,15 +60,28 @@ StereoBuffer RenderSoundEffect(const SoundEffect& effect, int rate) {
     uint32_t seed = HashName(effect.name.c_str());
     for (const SoundLayer& layer : effect.layers)
         RenderLayer(layer, seed++, rate, out);
-    float peak = 0.0f;
-    for (size_t i = 0; i < out.left.size(); ++i)
-        peak = std::max({peak, std::fabs(out.left[i]), std::fabs(out.right[i])});
-    const float scale = peak > 0.0f ? effect.level / peak : 1.0f;
+    const double raw = MaxMomentaryLoudness(out, rate);
+    if (raw > -70.0) {
+        const float gain = static_cast<float>(std::pow(10.0, (effect.loudness - raw) / 20.0));
+        for (std::vector<float>* channel : {&out.left, &out.right})
+            for (float& x : *channel)
+                x *= gain;
+        // Peaks between samples are measured, and the ceiling lowered by what they add.
+        double ceiling = kEffectCeilingDb;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            StereoBuffer limited = out;
+            LimitPeaks(limited, static_cast<float>(std::pow(10.0, ceiling / 20.0)), rate);
+            const double peak = MeasureLoudness(limited, rate).truePeakDb;
+            if (peak <= kMaxEffectPeakDb || attempt == 2) {
+                out = std::move(limited);
+                break;
+            }
+            ceiling -= peak - kMaxEffectPeakDb + 0.1;
+        }
+    }
     const int64_t fade = std::min<int64_t>(out.Frames(), rate / 200);  // 5 ms
-    for (int64_t i = 0; i < out.Frames(); ++i) {
-        float g = scale;
-        if (i >= out.Frames() - fade)
-            g *= static_cast<float>(out.Frames() - 1 - i) / static_cast<float>(fade);
+    for (int64_t i = out.Frames() - fade; i < out.Frames(); ++i) {
+        const float g = static_cast<float>(out.Frames() - 1 - i) / static_cast<float>(fade);
         out.left[static_cast<size_t>(i)] *= g;
         out.right[static_cast<size_t>(i)] *= g;
     }

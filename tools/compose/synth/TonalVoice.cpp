@@ -14,6 +14,9 @@ constexpr double kVibratoRate = 5.5;    // Hz
 constexpr double kVibratoDelay = 0.25;  // seconds before the vibrato is at full depth
 constexpr int kMaxOscillators = 64;
 constexpr double kScatterAttack = 0.02;  // seconds; softer attacks get scattered start phases
+// Highest cutoff a voice's low-pass opens to: above it a synth's harmonics only add fizz, so every
+// voice, drive included, is filtered at least this low.
+constexpr double kTopCutoff = 12000.0;
 
 struct UnisonOscillator {
     Oscillator osc;
@@ -71,13 +74,13 @@ void RenderTonalNote(const TonalNote& note, const InstrumentSettings& s, int rat
     }
     const float level = static_cast<float>(s.volume * note.velocity /
                                            (static_cast<double>(voices) * std::sqrt(note.notes.size())));
-    const bool filtered = s.cutoff < 19000.0f || s.filterEnv > 0.0f;
     StateVariableFilter filterLeft, filterRight;
+    const float norm = s.drive > 1.0f ? static_cast<float>(1.0 / std::tanh(s.drive)) : 1.0f;
 
     for (int64_t i = 0; i < length; ++i) {
         const double t = static_cast<double>(i) * dt;
-        if (filtered && i % kFilterUpdate == 0) {
-            const double cutoff = s.cutoff + s.filterEnv * std::exp(-t / s.filterDecay);
+        if (i % kFilterUpdate == 0) {
+            const double cutoff = std::min(kTopCutoff, s.cutoff + s.filterEnv * std::exp(-t / s.filterDecay));
             filterLeft.Set(cutoff, s.resonance, rate);
             filterRight.Set(cutoff, s.resonance, rate);
         }
@@ -98,16 +101,17 @@ void RenderTonalNote(const TonalNote& note, const InstrumentSettings& s, int rat
             left += x;
             right += x;
         }
-        if (filtered) {
-            left = filterLeft.LowPass(left);
-            right = filterRight.LowPass(right);
-        }
-        float env = static_cast<float>(Envelope(s, t, gateSeconds)) * level;
-        float l = left * env, r = right * env;
+        const float env = static_cast<float>(Envelope(s, t, gateSeconds)) * level;
+        float l, r;
         if (s.drive > 1.0f) {
-            const float norm = static_cast<float>(1.0 / std::tanh(s.drive));
-            l = std::tanh(s.drive * l) * norm;
-            r = std::tanh(s.drive * r) * norm;
+            // Drive saturates before the low-pass, so the harmonics it adds are filtered like the
+            // oscillators' own.
+            l = filterLeft.LowPass(std::tanh(s.drive * left * env) * norm);
+            r = filterRight.LowPass(std::tanh(s.drive * right * env) * norm);
+        } else {
+            // The envelope after the filter: a note's attack is as sharp as its envelope.
+            l = filterLeft.LowPass(left) * env;
+            r = filterRight.LowPass(right) * env;
         }
         const size_t at = static_cast<size_t>(note.start + i);
         out.left[at] += l;

@@ -93,7 +93,6 @@ struct TrackDescription {
     std::string style;
     double bpm = 120.0;
     double tail = 2.0;        // seconds of audio after the last bar (echoes and reverb ring out)
-    float masterGain = 1.0f;  // drive into the soft limiter; higher squeezes peaks harder
     float reverbSize = 0.8f;  // 0..1 room size
     float reverbDamp = 0.4f;
     std::vector<Instrument> instruments;                             // in description order

@@ -209,9 +209,7 @@ TrackDescription ParseTrackDescription(std::string_view jsonText, const std::str
     if (root.contains("tail")) track.tail = r.NumberIn(root["tail"], "tail", 0, 10);
     if (root.contains("master")) {
         const Json& master = r.Object(root["master"], "master");
-        r.OnlyKeys(master, "master", {"gain", "reverbSize", "reverbDamp"});
-        if (master.contains("gain"))
-            track.masterGain = static_cast<float>(r.NumberIn(master["gain"], "master.gain", 0, 4));
+        r.OnlyKeys(master, "master", {"reverbSize", "reverbDamp"});
         if (master.contains("reverbSize"))
             track.reverbSize =
                 static_cast<float>(r.NumberIn(master["reverbSize"], "master.reverbSize", 0, 1));

@@ -2,49 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "compose/synth/Arrangement.h"
 #include "compose/synth/DrumVoice.h"
 #include "compose/synth/Dsp.h"
 #include "compose/synth/Effects.h"
+#include "compose/synth/MixMeter.h"
 #include "compose/synth/TonalVoice.h"
 
 namespace sb::compose {
 namespace {
 
 constexpr double kEndFadeSeconds = 0.3;
-constexpr float kLimiterDrive = 1.4f;
+constexpr double kLookAheadSeconds = 0.005;
+constexpr double kReleaseSeconds = 0.08;
+constexpr int kLoudnessPasses = 4;  // gain corrections after limiting; each is measured again
 
 bool Sounds(const RenderOptions& options, const std::string& name) {
     return options.only.empty() ||
            std::find(options.only.begin(), options.only.end(), name) != options.only.end();
-}
-
-// The raw mix is first scaled so its loudest peak drives the soft limiter by kLimiterDrive times the
-// track's master gain; every track then saturates alike however its stems add up, and ends at the
-// same peak level.
-void Master(const TrackDescription& track, StereoBuffer& mix, int rate) {
-    float rawPeak = 0.0f;
-    for (size_t i = 0; i < mix.left.size(); ++i)
-        rawPeak = std::max({rawPeak, std::fabs(mix.left[i]), std::fabs(mix.right[i])});
-    if (rawPeak <= 0.0f) return;
-    const float drive = kLimiterDrive * track.masterGain / rawPeak;
-    float peak = 0.0f;
-    for (std::vector<float>* channel : {&mix.left, &mix.right}) {
-        for (float& x : *channel) {
-            x = std::tanh(x * drive);
-            peak = std::max(peak, std::fabs(x));
-        }
-    }
-    const int64_t n = mix.Frames();
-    const int64_t fade = std::min<int64_t>(n, static_cast<int64_t>(kEndFadeSeconds * rate));
-    const float scale = kMasterPeak / peak;
-    for (int64_t i = 0; i < n; ++i) {
-        float g = scale;
-        if (i >= n - fade) g *= static_cast<float>(n - 1 - i) / static_cast<float>(fade);
-        mix.left[static_cast<size_t>(i)] *= g;
-        mix.right[static_cast<size_t>(i)] *= g;
-    }
 }
 
 }  // namespace
@@ -109,8 +86,74 @@ RenderedTrack RenderTrack(const TrackDescription& track, const RenderOptions& op
         Reverb reverb(track.reverbSize, track.reverbDamp, rate);
         reverb.Process(reverbSend, result.audio);
     }
-    if (options.master) Master(track, result.audio, rate);
+    if (options.master) MasterMix(result.audio, rate);
     return result;
+}
+
+void LimitPeaks(StereoBuffer& mix, float ceiling, int rate) {
+    const size_t n = mix.left.size();
+    if (n == 0) return;
+    const size_t ahead = std::max<size_t>(1, static_cast<size_t>(std::lround(kLookAheadSeconds * rate)));
+    // The gain each sample needs on its own.
+    std::vector<float> need(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float peak = std::max(std::fabs(mix.left[i]), std::fabs(mix.right[i]));
+        need[i] = peak > ceiling ? ceiling / peak : 1.0f;
+    }
+    // hold[i]: the least gain needed over the next `ahead` samples; its running mean over the last
+    // `ahead` samples is a ramp that is at most need[j] at every sample j (every term of the mean at
+    // j holds j in its window).
+    std::vector<float> hold(n);
+    std::deque<size_t> minima;
+    for (size_t i = n; i-- > 0;) {
+        while (!minima.empty() && need[minima.back()] >= need[i])
+            minima.pop_back();
+        minima.push_back(i);
+        while (minima.front() >= i + ahead)
+            minima.pop_front();
+        hold[i] = need[minima.front()];
+    }
+    const double recover = 1.0 - std::exp(-1.0 / (kReleaseSeconds * rate));
+    // Before the first sample the window holds the first sample's gain, so a peak at the very start
+    // is met by a ramp that is already down.
+    double sum = static_cast<double>(ahead) * hold[0];
+    double gain = hold[0];
+    for (size_t i = 0; i < n; ++i) {
+        sum += hold[i] - (i >= ahead ? hold[i - ahead] : hold[0]);
+        const double ramp = std::min(1.0, sum / static_cast<double>(ahead));
+        gain = ramp <= gain ? ramp : gain + (ramp - gain) * recover;
+        // The running sum's rounding must never let a peak through.
+        const float g = std::min(static_cast<float>(gain), need[i]);
+        mix.left[i] = std::clamp(mix.left[i] * g, -ceiling, ceiling);
+        mix.right[i] = std::clamp(mix.right[i] * g, -ceiling, ceiling);
+    }
+}
+
+void MasterMix(StereoBuffer& mix, int rate, double ceilingDb) {
+    const double raw = IntegratedLoudness(mix, rate);
+    if (raw <= -70.0) return;  // silence stays silence
+    const float ceiling = static_cast<float>(std::pow(10.0, ceilingDb / 20.0));
+    double gainDb = kTargetLufs - raw;
+    StereoBuffer out;
+    for (int pass = 0; pass < kLoudnessPasses; ++pass) {
+        out = mix;
+        const float gain = static_cast<float>(std::pow(10.0, gainDb / 20.0));
+        for (std::vector<float>* channel : {&out.left, &out.right})
+            for (float& x : *channel)
+                x *= gain;
+        LimitPeaks(out, ceiling, rate);
+        const double error = kTargetLufs - IntegratedLoudness(out, rate);
+        if (std::fabs(error) < 0.05) break;
+        gainDb += error;
+    }
+    const int64_t n = out.Frames();
+    const int64_t fade = std::min<int64_t>(n, static_cast<int64_t>(kEndFadeSeconds * rate));
+    for (int64_t i = n - fade; i < n; ++i) {
+        const float g = static_cast<float>(n - 1 - i) / static_cast<float>(fade);
+        out.left[static_cast<size_t>(i)] *= g;
+        out.right[static_cast<size_t>(i)] *= g;
+    }
+    mix = std::move(out);
 }
 
 }  // namespace sb::compose

@@ -1,21 +1,42 @@
 #include "trackgen/gen/BeatSheet.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
 
 #include "platform/assets/JsonReader.h"
 
 namespace sb::trackgen {
 
-bool SongSection::IsCalm() const {
-    for (const std::string& i : instruments)
-        if (i == "kick" || i == "snare" || i == "clap") return false;
-    return true;
-}
-
 const SongSection& BeatSheet::SectionOf(int beat) const {
     for (const SongSection& s : sections)
         if (s.Contains(beat)) return s;
     return sections.back();
+}
+
+bool BeatSheet::IsCalm(const SongSection& section) const {
+    const auto first = snareSteps.lower_bound(section.startBeat * stepsPerBeat);
+    return first == snareSteps.end() || *first >= (section.startBeat + section.beats) * stepsPerBeat;
+}
+
+bool BeatSheet::HitOnBeat(int beat) const {
+    const int step = beat * stepsPerBeat;
+    return kickSteps.contains(step) || snareSteps.contains(step);
+}
+
+double BeatSheet::DistanceToHit(double seconds) const {
+    const double stepSeconds = 60.0 / bpm / stepsPerBeat;
+    const double at = (seconds - offset) / stepSeconds;  // in steps
+    double best = std::numeric_limits<double>::infinity();
+    for (const std::set<int>* steps : {&kickSteps, &snareSteps}) {
+        auto next = steps->lower_bound(static_cast<int>(std::floor(at)));
+        if (next != steps->end()) best = std::min(best, std::abs(*next - at) * stepSeconds);
+        if (next != steps->begin()) best = std::min(best, std::abs(*std::prev(next) - at) * stepSeconds);
+        if (next != steps->end() && std::next(next) != steps->end())
+            best = std::min(best, std::abs(*std::next(next) - at) * stepSeconds);
+    }
+    return best;
 }
 
 LoadResult<BeatSheet> BeatSheet::FromJson(const nlohmann::json& json, const AssetSource& source) {

@@ -1,7 +1,8 @@
 // The beat grid that ships next to a music file (assets/Music/<name>.beats.json, written by the
 // composer): tempo, the time of beat 0, how many beats the song has, which beats carry an accent
-// (a kick, snare or clap on the beat), the 16th steps of every kick and snare, and the song's
-// sections with the instruments each one plays. Only what track generation reads is kept.
+// (a kick, snare or clap on the beat), the 16th steps of every kick and of every snare or clap (the
+// hits a platform may land on), and the song's sections with the instruments each one plays. Only
+// what track generation reads is kept.
 #pragma once
 #include <set>
 #include <string>
@@ -20,8 +21,6 @@ struct SongSection {
     int beats = 0;
     std::vector<std::string> instruments;
 
-    // A section without kick, snare or clap: the generator lays rides and slides over it.
-    bool IsCalm() const;
     bool Contains(int beat) const { return beat >= startBeat && beat < startBeat + beats; }
 };
 
@@ -40,6 +39,13 @@ struct BeatSheet {
 
     // The section holding `beat` (the last one for beats past the end).
     const SongSection& SectionOf(int beat) const;
+    // A section whose drums have no backbeat (no snare or clap hit; at most a kick's pulse): the
+    // generator lays rides and slides over it.
+    bool IsCalm(const SongSection& section) const;
+    // Whether a kick, snare or clap hit (no ghost note) falls on `beat`.
+    bool HitOnBeat(int beat) const;
+    // Seconds from the start of the audio to the nearest kick, snare or clap hit from `seconds`.
+    double DistanceToHit(double seconds) const;
 
     static LoadResult<BeatSheet> FromJson(const nlohmann::json& json, const AssetSource& source);
 };

@@ -5,7 +5,6 @@ namespace sb::trackgen {
 const DifficultyProfile& DifficultyProfile::For(SongDifficulty difficulty) {
     static constexpr DifficultyProfile kEasy{.minGapBeats = 2,
                                              .minJumpSeconds = 0.6,
-                                             .maxGapBeats = 4,
                                              .maxShift = 0.9f,
                                              .lane = 1.2f,
                                              .reachUse = 0.5f,
@@ -17,7 +16,6 @@ const DifficultyProfile& DifficultyProfile::For(SongDifficulty difficulty) {
                                              .scoredShare = 0.25};
     static constexpr DifficultyProfile kNormal{.minGapBeats = 1,
                                                .minJumpSeconds = 0.4,
-                                               .maxGapBeats = 3,
                                                .maxShift = 1.5f,
                                                .lane = 1.7f,
                                                .reachUse = 0.65f,
@@ -29,14 +27,13 @@ const DifficultyProfile& DifficultyProfile::For(SongDifficulty difficulty) {
                                                .scoredShare = 0.3};
     static constexpr DifficultyProfile kHard{.minGapBeats = 1,
                                              .minJumpSeconds = 0.3,
-                                             .maxGapBeats = 2,
                                              .maxShift = 2.4f,
                                              .lane = 2.0f,
                                              .reachUse = 0.8f,
                                              .rideBeats = 2,
                                              .swayAmplitude = 1.0f,
                                              .movedShare = 0.7,
-                                             .busyTailShare = 0.12,
+                                             .busyTailShare = 0.0,
                                              .scoreBallShare = 0.4,
                                              .scoredShare = 0.35};
     switch (difficulty) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "content/SteeringReach.h"
@@ -58,7 +59,6 @@ LoadResult<LevelDataset> GenerateTrack(const BeatSheet& sheet, const TrackPlan& 
     auto beatZ = [&](int beat) { return (sheet.offset * beatsPerSecond + beat) * unitsPerBeat; };
     const int minGap = std::max(profile.minGapBeats,
                                 static_cast<int>(std::ceil(profile.minJumpSeconds * beatsPerSecond - 1e-9)));
-    const int maxGap = std::max(minGap, profile.maxGapBeats);
     const int lastBeat = sheet.beats - 2;  // leaves the last beat for the finish
     // The finish must come within the scroll's 100 s, with a second to spare.
     auto fitsScroll = [&](double z, double length) {
@@ -90,21 +90,13 @@ LoadResult<LevelDataset> GenerateTrack(const BeatSheet& sheet, const TrackPlan& 
     const SongSection* lastSection = &sheet.SectionOf(0);
 
     for (;;) {
+        // Land on the next beat that carries a hit.
         int beat = cursorBeat + minGap;
+        while (beat <= lastBeat && !sheet.HitOnBeat(beat))
+            ++beat;
         if (beat > lastBeat) break;
-        const SongSection* sectionOfBeat = &sheet.SectionOf(beat);
-        bool tail = sectionOfBeat->IsCalm() || rng.Chance(profile.busyTailShare);
-        if (!tail) {
-            // Land on the next accent; where the drums leave a gap, keep a steady pulse.
-            int chosen = -1;
-            for (int b = beat; b <= cursorBeat + maxGap && chosen < 0; ++b)
-                if (sheet.accents.contains(b)) chosen = b;
-            beat = chosen >= 0 ? chosen : cursorBeat + std::max(minGap, std::min(maxGap, 2));
-            if (beat > lastBeat) break;
-            sectionOfBeat = &sheet.SectionOf(beat);
-            tail = sectionOfBeat->IsCalm();  // the pulse ran into a section without drums
-        }
-        const SongSection& section = *sectionOfBeat;
+        const SongSection& section = sheet.SectionOf(beat);
+        const bool tail = sheet.IsCalm(section) || rng.Chance(profile.busyTailShare);
 
         PlatformType kind = PlatformType::Simple;
         int rideBeats = 0;
@@ -170,6 +162,17 @@ LoadResult<LevelDataset> GenerateTrack(const BeatSheet& sheet, const TrackPlan& 
     if (track.PlatformSettings.size() < 2)
         return AssetError{planFile, "music",
                           "the music \"" + sheet.name + "\" is too short for a track at this difficulty"};
+    // Every landing is heard: a platform reaches the ball z / speed seconds in, on a hit.
+    for (size_t i = 0; i < track.PlatformSettings.size(); ++i) {
+        const double seconds = track.PlatformSettings[i].Z / speed;
+        if (sheet.DistanceToHit(seconds) > kMaxHitDistance) {
+            char at[32];
+            std::snprintf(at, sizeof at, "%.3f", seconds);
+            return AssetError{planFile, "PlatformSettings[" + std::to_string(i) + "].Z",
+                              "platform " + std::to_string(i) + " at " + at + " s of \"" + sheet.name +
+                                  "\" has no kick, snare or clap hit within 10 ms"};
+        }
+    }
     // The generator must never ship a track the game cannot play.
     auto problems = TrackLayout::Check(track, reach, sheet.duration);
     if (!problems.empty())

@@ -1,0 +1,99 @@
+#include "platform/audio/MusicFollower.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace sb {
+
+double MusicFollower::Snap(const MusicReading& reading, double target) {
+    following_ = true;
+    voice_ = reading.voice;
+    jumps_ = reading.jumps;
+    ownJumps_ = 0;
+    waiting_ = false;
+    stalled_ = false;
+    stillSeconds_ = 0;
+    lastCursor_ = reading.cursor;
+    // The game put the music where the run is; the run meets the heard sound from there.
+    const double delta = std::max(0.0, target - reading.position);
+    position_ = reading.position + delta;
+    gap_ = target - position_;
+    waiting_ = gap_ < 0;
+    return delta;
+}
+
+double MusicFollower::Step(double frameSeconds, const MusicReading& reading) {
+    const double d = std::isfinite(frameSeconds) && frameSeconds > 0 ? frameSeconds : 0.0;
+    if (!reading.playing) {
+        following_ = false;
+        waiting_ = false;
+        stalled_ = false;
+        stillSeconds_ = 0;
+        musicShift_ = 0;
+        position_ = reading.position;
+        gap_ = 0;
+        return d;
+    }
+    const double pitch = std::isfinite(reading.pitch) && reading.pitch > 0 ? reading.pitch : 0.0;
+    const double lead = std::isfinite(reading.leadSeconds) ? reading.leadSeconds : 0.0;
+    const double target = reading.position - lead * pitch;
+
+    const bool ownSeek = ownJumps_ > 0 && reading.jumps == jumps_ + ownJumps_;
+    if (!following_ || reading.voice != voice_ || (reading.jumps != jumps_ && !ownSeek))
+        return Snap(reading, target);
+    jumps_ = reading.jumps;
+    ownJumps_ = 0;
+
+    // A cursor that stands still for longer than the device can take between two blocks: the device
+    // stalled or went away, and the run goes on at the frame rate rather than wait for it.
+    bool resumed = false;
+    if (reading.cursor != lastCursor_) {
+        lastCursor_ = reading.cursor;
+        stillSeconds_ = 0;
+        resumed = stalled_;
+        stalled_ = false;
+    } else {
+        stillSeconds_ += d;
+        if (!stalled_ && stillSeconds_ > std::max(kMinStallSeconds, 2 * reading.blockSeconds)) {
+            stalled_ = true;
+            ++stalls_;
+        }
+    }
+    const double frame = d * pitch;
+    double delta = frame;
+    const double gap = target - (position_ + frame);
+    bool shifted = false;
+    if (stalled_) {
+        // Free running; the gap is settled when the cursor moves again.
+    } else if (resumed && std::abs(gap) > kHardResyncSeconds) {
+        // The music fell behind (or ran ahead) while the device was stalled: move it to the run.
+        musicShift_ -= gap;
+        waiting_ = false;
+        shifted = true;
+    } else if (gap < -kWrapSeconds && !waiting_) {
+        return Snap(reading, target);
+    } else if (gap > kHardResyncSeconds) {
+        delta = target - position_;
+        waiting_ = false;
+        ++hardResyncs_;
+    } else if (waiting_ || (gap < -kHardResyncSeconds && stillSeconds_ == 0)) {
+        // Never backwards: wait for the music until it has caught up. Only a moving cursor says the
+        // music is behind; one standing still may be a device about to count as stalled.
+        if (!waiting_) ++hardResyncs_;
+        delta = std::max(0.0, target - position_);
+        waiting_ = target < position_;
+    } else if (std::abs(gap) > pitch / std::max(1, reading.sampleRate)) {
+        const double fraction = 1 - std::exp(-d / kCatchUpSeconds);
+        delta = std::max(0.0, frame + fraction * gap);
+    }
+    position_ += delta;
+    gap_ = shifted ? 0 : target - position_;
+    return delta;
+}
+
+double MusicFollower::TakeMusicShift() {
+    return std::exchange(musicShift_, 0.0);
+}
+
+}  // namespace sb

@@ -1,0 +1,84 @@
+// The arithmetic of the run's clock: turns, once per frame, the frame's time and a reading of the music
+// (where the mixer's cursor puts the playing voice, and how far ahead of the listener the cursor runs)
+// into the time the run advances by this frame, so that what moves on screen stays with what is heard.
+//
+//   - Music not playing (paused, stopped, ended, nothing followed): the plain frame time.
+//   - Music starting, resuming or moved (a new voice, or a seek or resume of it): re-synchronised at
+//     once. The run stands where the music was put and meets the sound the listener hears: it waits
+//     while the sound is still on its way (device latency, the player's offset), or steps forward.
+//   - Playing: the frame time (times the pitch) plus a fraction of the gap between the run and the
+//     heard music, the fraction growing with the frame's length (time constant kCatchUpSeconds); a gap
+//     of less than a sample is left alone, so a device that moves with the frames gives the plain
+//     frame time exactly. Beyond kHardResyncSeconds the run steps forward to the music at once, or
+//     waits for it to catch up; it never goes backwards.
+//   - Cursor standing still for two blocks (at least kMinStallSeconds) while the music plays (the
+//     device stalled or went away): the run goes on at the frame rate instead of waiting for it, and
+//     once the cursor moves again a music that fell behind is moved to the run (TakeMusicShift).
+// Pure: no engine, no clock of its own; the music clock service feeds it and tests drive it.
+#pragma once
+#include <cstdint>
+
+namespace sb {
+
+struct MusicReading {
+    bool playing = false;
+    uint32_t voice = 0;   // the voice's serial: a different one is a new start
+    uint32_t jumps = 0;   // the voice's seeks and resumes
+    double position = 0;  // seconds into the clip at the mixer's cursor
+    int64_t cursor = 0;   // the mixer's cursor, frames
+    int sampleRate = 48000;
+    float pitch = 1;
+    // How far the cursor runs ahead of the listener: the device's lead plus the player's offset.
+    double leadSeconds = 0;
+    double blockSeconds = 0;  // the device's cursor step
+};
+
+class MusicFollower {
+public:
+    static constexpr double kHardResyncSeconds = 0.030;
+    static constexpr double kCatchUpSeconds = 0.25;
+    // The least time a cursor may stand still before the device counts as stalled.
+    static constexpr double kMinStallSeconds = 0.04;
+    // Music heard this far behind the run without a seek has wrapped around (a looping voice): a new
+    // start, not something to wait for.
+    static constexpr double kWrapSeconds = 0.5;
+
+    // One frame: returns the run's time for it (never negative).
+    double Step(double frameSeconds, const MusicReading& reading);
+
+    // While following: where the run stands on the music's timeline (seconds into the clip), which is
+    // what the listener hears. Otherwise the music's own position.
+    double Position() const { return position_; }
+    bool Following() const { return following_; }
+    // Heard music minus the run after the last frame (positive: the music is ahead).
+    double Gap() const { return gap_; }
+    // Seconds the music must move to be heard where the run is, after a stall; consumed by the caller.
+    double TakeMusicShift();
+    // The caller moved the music itself by the shift: the next reading's jump count is one higher,
+    // and that is no seek of the game's.
+    void ExpectJump() { ++ownJumps_; }
+    // Times the run stepped or waited to meet the music (starts, seeks and resumes not counted).
+    int64_t HardResyncs() const { return hardResyncs_; }
+    int64_t Stalls() const { return stalls_; }
+    // The next playing reading re-synchronises at once.
+    void Reset() { following_ = false; }
+
+private:
+    double Snap(const MusicReading& reading, double target);
+
+    bool following_ = false;
+    uint32_t voice_ = 0;
+    uint32_t jumps_ = 0;
+    uint32_t ownJumps_ = 0;
+    double position_ = 0;
+    double gap_ = 0;
+    bool waiting_ = false;  // behind the run by more than the hard limit: waiting for the music
+    int64_t lastCursor_ = 0;
+    double stillSeconds_ = 0;
+    bool stalled_ = false;
+    double musicShift_ = 0;
+    int64_t hardResyncs_ = 0;
+    int64_t stalls_ = 0;
+};
+
+}  // namespace sb

@@ -1,0 +1,294 @@
+// The run's clock against sound cards that do not keep the frame clock's time: drift, block-sized
+// cursor steps, jittered frames, pauses, seeks, stalls and a card pulled out and plugged in again; and
+// the headless case, where music and frames agree exactly.
+#include "platform/audio/MusicClock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "SimulatedSoundCard.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+
+namespace sb {
+namespace {
+
+constexpr double kSample = 1.0 / AudioMixer::kDefaultSampleRate;
+constexpr double kMs = 0.001;
+
+// A long silent track (8 kHz mono keeps it small; the mixer still places it to the 48 kHz sample).
+std::shared_ptr<AudioClip> Track(double seconds) {
+    return AudioClip::FromSamples("track", 1, 8000,
+                                  std::vector<float>(static_cast<size_t>(seconds * 8000), 0));
+}
+
+// A world on a virtual clock with frames of 1/60 s ± `jitter`, its audio on a simulated card (or the
+// silent headless device), and the run's clock following a music source.
+class Rig {
+public:
+    // drift: the card's clock against the frame clock; block 0: the headless device.
+    Rig(double drift, int block, double jitter = 0.004, uint32_t seed = 3)
+        : clock_(new VirtualClock),
+          world_(std::unique_ptr<IClock>(clock_)),
+          random_(seed),
+          jitter_(-jitter, jitter) {
+        std::unique_ptr<IAudioDevice> device;
+        if (block > 0) {
+            auto owned = std::make_unique<test::SimulatedSoundCard>(*clock_, drift, block);
+            card_ = owned.get();
+            device = std::move(owned);
+        }
+        audio_ = &AudioService::Install(world_, std::move(device));
+        runClock_ = &MusicClock::Install(world_);
+        music_ = &world_.CreateObject("music").Add<AudioSource>();
+        music_->SetClip(Track(200));
+        runClock_->Follow(*music_);
+    }
+
+    World& world() { return world_; }
+    MusicClock& runClock() const { return *runClock_; }
+    AudioSource& music() { return *music_; }
+    test::SimulatedSoundCard& card() { return *card_; }
+    double Now() const { return clock_->Now(); }
+    float FrameTime() const { return world_.Time().unscaledDeltaTime; }
+
+    // One frame; the card plays up to the frame's start first.
+    void Frame() {
+        clock_->Advance(1.0 / 60.0 + jitter_(random_));
+        if (card_) card_->RunUntil(clock_->Now());
+        world_.Step();
+    }
+    // Frames until `seconds` of the frame clock, calling `check` after each.
+    void RunUntil(double seconds, const std::function<void()>& check = {}) {
+        while (Now() < seconds) {
+            Frame();
+            if (check) check();
+        }
+    }
+
+    // The music the listener hears now: the followed voice at the speaker's mixer frame.
+    double Heard() const {
+        const AudioMixer::VoiceTiming t = audio_->Mixer().Timing(music_->Voice());
+        return t.position + (card_->HeardCursor(Now()) - static_cast<double>(t.cursor)) * t.pitch * kSample;
+    }
+    double RunError() const { return runClock_->Position() - Heard(); }
+
+private:
+    VirtualClock* clock_;  // owned by the world
+    World world_;
+    test::SimulatedSoundCard* card_ = nullptr;  // owned by the audio service
+    AudioService* audio_ = nullptr;
+    MusicClock* runClock_ = nullptr;
+    AudioSource* music_ = nullptr;
+    std::mt19937 random_;
+    std::uniform_real_distribution<double> jitter_;
+};
+
+// What a stretch of frames did to the run's clock.
+struct Trace {
+    double worstError = 0;
+    double smallestStep = 1e9, largestStep = 0;  // run time minus frame time
+    bool wentBack = false;
+    double lastPosition = -1;
+
+    void Record(const Rig& rig, bool compareWithHeard = true) {
+        if (compareWithHeard) worstError = std::max(worstError, std::abs(rig.RunError()));
+        const double step = rig.runClock().DeltaTime() - rig.FrameTime();
+        smallestStep = std::min(smallestStep, step);
+        largestStep = std::max(largestStep, step);
+        if (rig.runClock().DeltaTime() < 0 || rig.runClock().Position() < lastPosition) wentBack = true;
+        lastPosition = rig.runClock().Position();
+    }
+};
+
+TEST(MusicClock, StaysWithADriftingCardForNinetySeconds) {
+    struct Case {
+        double drift;
+        int block;
+    };
+    // 512 frames is the game's default buffer; 2048 steps the cursor by more than a frame.
+    for (const Case c : {Case{0.003, 512}, Case{-0.003, 512}, Case{0.003, 2048}, Case{-0.003, 2048}}) {
+        SCOPED_TRACE("drift " + std::to_string(c.drift) + ", block " + std::to_string(c.block));
+        Rig rig(c.drift, c.block);
+        rig.Frame();
+        rig.music().Play();
+        rig.RunUntil(0.2);  // the first sound reaches the listener
+        Trace trace;
+        rig.RunUntil(10, [&] { trace.Record(rig); });
+        const double from = rig.runClock().Position(), fromTime = rig.Now();
+        rig.RunUntil(90, [&] { trace.Record(rig); });
+        EXPECT_LT(trace.worstError, 5 * kMs);
+        EXPECT_FALSE(trace.wentBack);
+        EXPECT_EQ(rig.runClock().Follower().HardResyncs(), 0);
+        EXPECT_EQ(rig.runClock().Follower().Stalls(), 0);
+        // The run kept the card's time, not the frames': 0.3 % of 80 s is 240 ms.
+        EXPECT_NEAR(rig.runClock().Position() - from, (rig.Now() - fromTime) * (1 + c.drift), 0.01);
+    }
+}
+
+TEST(MusicClock, PauseAndSeekResynchroniseAtOnce) {
+    Rig rig(0.003, 512);
+    rig.Frame();
+    rig.music().Play();
+    rig.RunUntil(10);
+
+    // Paused: the plain frame time, the position held.
+    rig.music().Pause();
+    const double held = rig.music().Time();
+    rig.RunUntil(11, [&] {
+        EXPECT_EQ(rig.runClock().DeltaTime(), rig.FrameTime());
+        EXPECT_FALSE(rig.runClock().FollowsMusic());
+        EXPECT_EQ(rig.runClock().Position(), held);
+    });
+
+    // Resumed, moved forward, moved back: the run meets the heard music within the sound's own way
+    // to the speaker (two 512-frame blocks) and stays with it, without a hard re-synchronisation.
+    const std::function<void()> moves[] = {
+        [&] { rig.music().Play(); },
+        [&] { rig.music().SetTime(60); },
+        [&] { rig.music().SetTime(5); },
+    };
+    for (const auto& move : moves) {
+        move();
+        const double start = rig.music().Time();
+        rig.Frame();
+        EXPECT_TRUE(rig.runClock().FollowsMusic());
+        EXPECT_NEAR(rig.runClock().Position(), start, 1.0 / 60 + 0.005);
+        rig.RunUntil(rig.Now() + 0.05);
+        Trace trace;
+        rig.RunUntil(rig.Now() + 3, [&] { trace.Record(rig); });
+        EXPECT_LT(trace.worstError, 5 * kMs);
+        EXPECT_FALSE(trace.wentBack);
+    }
+    EXPECT_EQ(rig.runClock().Follower().HardResyncs(), 0);
+}
+
+TEST(MusicClock, HeadlessMusicAndFrameTimeAgreeExactly) {
+    Rig rig(0, 0);
+    rig.Frame();
+    rig.music().Play();
+    double scroll = rig.music().Time();  // what a scroll integrating the run's time would show
+    auto check = [&] {
+        EXPECT_EQ(rig.runClock().DeltaTime(), rig.FrameTime());
+        if (!rig.music().IsPlaying()) return;
+        scroll += rig.runClock().DeltaTime();
+        // The mixer renders whole samples and carries the rest: within its rounding either side.
+        EXPECT_NEAR(scroll, rig.music().Time(), 2 * kSample);
+        EXPECT_NEAR(rig.runClock().Position(), rig.music().Time(), kSample);
+    };
+    rig.RunUntil(20, check);
+    rig.music().Pause();
+    rig.RunUntil(21, check);
+    rig.music().Play();
+    rig.RunUntil(40, check);
+    rig.music().SetTime(100);
+    scroll = 100;
+    rig.RunUntil(60, check);
+}
+
+TEST(MusicClock, TheOffsetShiftsTheRunAgainstTheMusic) {
+    struct Case {
+        int offsetMs;
+        int appliedMs;
+    };
+    for (const Case c : {Case{0, 0}, Case{40, 40}, Case{120, 120}, Case{250, 250}, Case{-40, -40},
+                         Case{400, 300}, Case{-400, -300}}) {
+        SCOPED_TRACE("offset " + std::to_string(c.offsetMs));
+        Rig rig(0, 0);
+        rig.runClock().SetOffsetMilliseconds(c.offsetMs);
+        EXPECT_EQ(rig.runClock().OffsetMilliseconds(), c.appliedMs);
+        rig.Frame();
+        rig.music().Play();
+        double run = 0;
+        rig.RunUntil(3, [&] {
+            EXPECT_GE(rig.runClock().DeltaTime(), 0);
+            run += rig.runClock().DeltaTime();
+        });
+        const double music = rig.music().Time();
+        EXPECT_NEAR(music - rig.runClock().Position(), c.appliedMs * kMs, kSample);
+        // A late sound holds the run back at the start by exactly the offset; an early one moves it on.
+        EXPECT_NEAR(music - run, c.appliedMs * kMs, kSample);
+    }
+}
+
+TEST(MusicClock, AStalledCardNeitherFreezesNorJumpsTheRun) {
+    Rig rig(0.003, 512);
+    rig.card().StallBetween(20, 21);
+    rig.Frame();
+    rig.music().Play();
+    rig.RunUntil(19);
+    Trace stall;
+    rig.RunUntil(21.05, [&] { stall.Record(rig, false); });
+    EXPECT_GT(stall.smallestStep, -4 * kMs) << "the run slowed down while the cursor stood still";
+    EXPECT_LT(stall.largestStep, 4 * kMs);
+    EXPECT_EQ(rig.runClock().Follower().Stalls(), 1);
+    // The music fell a second behind while the card stood still; it was moved to the run.
+    rig.RunUntil(21.1);
+    Trace after;
+    rig.RunUntil(25, [&] { after.Record(rig); });
+    EXPECT_LT(after.worstError, 5 * kMs);
+    EXPECT_LT(after.largestStep, 4 * kMs);
+    EXPECT_FALSE(stall.wentBack || after.wentBack);
+}
+
+TEST(MusicClock, AnUnpluggedCardLeavesTheRunOnTheFrameClockAndTheMusicWithIt) {
+    // A large block leaves more rendered and never heard when the card goes.
+    for (const int block : {512, 2048}) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        Rig rig(0.003, block);
+        rig.Frame();
+        rig.music().Play();
+        rig.RunUntil(30);
+        const double musicAtLoss = rig.music().Time();
+        rig.card().Unplug();
+        Trace away;
+        rig.RunUntil(32, [&] { away.Record(rig, false); });
+        EXPECT_GT(away.smallestStep, -2 * kMs);
+        EXPECT_LT(away.largestStep, 2 * kMs);
+        EXPECT_TRUE(rig.runClock().FollowsMusic());
+        // The music went on with the frames: two seconds, less what had been rendered ahead.
+        EXPECT_NEAR(rig.music().Time() - musicAtLoss, 2.0, 0.1);
+
+        rig.card().PlugIn();
+        Trace back;
+        rig.RunUntil(32.2);
+        rig.RunUntil(36, [&] { back.Record(rig); });
+        EXPECT_LT(back.worstError, 5 * kMs) << "the music came back where the run is";
+        EXPECT_GT(back.smallestStep, -2 * kMs);
+        EXPECT_LT(back.largestStep, 2 * kMs);
+        EXPECT_FALSE(away.wentBack || back.wentBack);
+        EXPECT_EQ(rig.runClock().Follower().HardResyncs(), 0);
+    }
+}
+
+TEST(MusicClock, FollowsOnlyWhatIsChosenAndStillAlive) {
+    Rig rig(0, 0);
+    rig.Frame();
+    rig.music().Play();
+    rig.RunUntil(1);
+    EXPECT_TRUE(rig.runClock().FollowsMusic());
+    rig.runClock().StopFollowing();
+    rig.Frame();
+    EXPECT_FALSE(rig.runClock().FollowsMusic());
+    EXPECT_EQ(rig.runClock().DeltaTime(), rig.FrameTime());
+
+    rig.runClock().Follow(rig.music());
+    rig.Frame();
+    EXPECT_TRUE(rig.runClock().FollowsMusic());
+    rig.world().Destroy(rig.music().Owner());
+    rig.Frame();
+    rig.Frame();
+    EXPECT_FALSE(rig.runClock().FollowsMusic());
+    EXPECT_EQ(rig.runClock().DeltaTime(), rig.FrameTime());
+}
+
+}  // namespace
+}  // namespace sb
