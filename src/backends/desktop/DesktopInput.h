@@ -1,8 +1,9 @@
 // Turns SDL events into the frame's InputState: the mouse is the first touch (through
-// PointerTouchTracker), touch-screen fingers are touches of their own, Escape / F12 / Back set their
-// key flags, and the game's picture in the window's drawable is the screen (the whole of it is the safe
-// area). It also decides whether the mouse pointer shows: hidden while the keyboard steers (arrow keys,
-// A, D), shown again as soon as the mouse moves.
+// PointerTouchTracker), touch-screen fingers are touches of their own, Escape / F12 / Back / Space /
+// Enter (without Alt) set their key flags, the arrow keys and A/D are held steering keys, and the game's
+// picture in the window's drawable is the screen (the whole of it is the safe area). It also decides
+// whether the mouse pointer shows: hidden while the keyboard steers, shown again as soon as the mouse
+// moves.
 //
 // SDL reports window points with the origin at the top-left; the engine wants pixels of the picture
 // with the origin at its bottom-left (the picture may be letterboxed inside the drawable), so every
@@ -50,6 +51,7 @@ private:
     Finger* FindFinger(int64_t sdlId);
     Finger* NewFinger(int64_t sdlId);
     void ReleaseMouse();
+    static void SetSteeringKey(int32_t key, bool down, InputState& in);
 
     PointerTouchTracker tracker_;
     bool mouseHeld_ = false;
