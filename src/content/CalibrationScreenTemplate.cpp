@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ShapeLibrary.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "services/LatencyCalibration.h"
@@ -62,16 +63,16 @@ void BuildCalibration(GameObject& root) {
          true);
 
     // The offsets.
-    Image& current = Panel(world, "CurrentCard", &body, {-215, -60}, {390, 150}, p.card, 28, false);
-    Text(world, "Caption", &current.GetTransform(), "OFFSET IN USE", type::kCaption, {0, 36}, {370, 44},
+    Image& current = Panel(world, "CurrentCard", &body, {-230, -60}, {440, 150}, p.card, 28, false);
+    Text(world, "Caption", &current.GetTransform(), "OFFSET IN USE", type::kCaption - 4, {0, 36}, {420, 44},
          p.textDim);
     Label& currentText = Text(world, "Value", &current.GetTransform(), "0 ms", type::kHeading, {0, -24},
-                              {370, 70}, p.text, true);
-    Image& measured = Panel(world, "MeasuredCard", &body, {215, -60}, {390, 150}, p.card, 28, false);
-    Text(world, "Caption", &measured.GetTransform(), "MEASURED", type::kCaption, {0, 36}, {370, 44},
-         p.textDim);
-    Label& measuredText =
-        Text(world, "Value", &measured.GetTransform(), "—", type::kBody, {0, -24}, {370, 70}, p.gold, true);
+                              {420, 70}, p.text, true);
+    Image& measured = Panel(world, "MeasuredCard", &body, {230, -60}, {440, 150}, p.card, 28, false);
+    Label& spreadText = Text(world, "Caption", &measured.GetTransform(), "MEASURED", type::kCaption - 4,
+                             {0, 36}, {420, 44}, p.textDim);
+    Label& measuredText = Text(world, "Value", &measured.GetTransform(), "—", type::kHeading, {0, -24},
+                               {420, 70}, p.gold, true);
 
     // The dot plot: each tap's error on a −300..+300 ms scale, the zero line and the median marker.
     Image& plotCard = Panel(world, "PlotCard", &body, {0, kPlotY}, {kPlotSize.x + 60, kPlotSize.y + 110},
@@ -95,8 +96,7 @@ void BuildCalibration(GameObject& root) {
     Text(world, "Late", &plotCard.GetTransform(), "late  +300 ms", type::kCaption - 4,
          {kPlotSize.x / 2 - 110, scaleY + 20}, {260, 40}, p.textDim);
 
-    Label& status = Text(world, "Status", &body, "Tap along with the clicks you hear", type::kBody, {0, -500},
-                         {900, 60}, p.text, true);
+    Label& status = Text(world, "Status", &body, "", type::kBody, {0, -500}, {900, 60}, p.text, true);
 
     // Everything off the buttons is the tap surface.
     GameObject& pad = MakeUiObject(world, "TapPad", &t);
@@ -115,12 +115,14 @@ void BuildCalibration(GameObject& root) {
     save.hasIcon = true;
     save.icon = Icon::Check;
     Button& saveButton = MakeKitButton(world, "SaveButton", &t, "SAVE", {225, -660}, {420, 140}, save);
+    saveButton.Owner().Add<UiGroup>();  // faded until there are taps enough to save
     Button& close = MakeIconButton(world, "CloseButton", &t, Icon::Close, {420, 740}, 100, p.danger);
 
     parts.ring = &ring.GetTransform();
     parts.ringGlow = &glow;
     parts.currentText = &currentText;
     parts.measuredText = &measuredText;
+    parts.spreadText = &spreadText;
     parts.statusText = &status;
     parts.plot = &UiRect::Of(plot);
     parts.medianMarker = &UiRect::Of(median.Owner());

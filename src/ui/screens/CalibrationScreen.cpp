@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
 #include "services/AudioOffsetSetting.h"
 #include "ui/framework/UiEventSystem.h"
@@ -31,6 +32,10 @@ constexpr double kPulseDecay = 7.0;   // per beat: the pulse has faded by a thir
 
 std::string SignedMs(int ms) {
     return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms";
+}
+
+std::string TapsToGo(size_t taps) {
+    return std::to_string(taps) + (taps == 1 ? " tap to go" : " taps to go");
 }
 
 // One click: a tuned knock (a fast-decaying sine) over a very short burst of noise for the attack,
@@ -67,6 +72,7 @@ void CalibrationScreen::SetParts(const Parts& parts) {
     ringGlow_ = Ref<Image>(parts.ringGlow);
     currentText_ = Ref<Label>(parts.currentText);
     measuredText_ = Ref<Label>(parts.measuredText);
+    spreadText_ = Ref<Label>(parts.spreadText);
     statusText_ = Ref<Label>(parts.statusText);
     plot_ = Ref<UiRect>(parts.plot);
     medianMarker_ = Ref<UiRect>(parts.medianMarker);
@@ -88,7 +94,7 @@ void CalibrationScreen::InitializeButtons() {
     calibration_.Clear();
     refused_ = false;
     StartClicks();
-    SetStatus("Tap along with the clicks you hear");
+    SetStatus(TapsToGo(LatencyCalibration::kMinimumTaps));
     Refresh();
 }
 
@@ -195,17 +201,21 @@ void CalibrationScreen::Refresh() {
 
     const LatencyCalibration::Result r = calibration_.Evaluate();
     const size_t taps = calibration_.TapCount();
-    if (Label* label = measuredText_.Get()) {
-        label->SetText(r.counted == 0 ? "—"
-                                      : SignedMs(r.offsetMilliseconds) + "  ·  spread " +
-                                            std::to_string(std::lround(r.spreadSeconds * 1000)) + " ms");
+    // What Save would store: the offset's range bounds it.
+    const int storable = std::clamp(r.offsetMilliseconds, -MusicClock::kMaxOffsetMilliseconds,
+                                    MusicClock::kMaxOffsetMilliseconds);
+    if (Label* label = measuredText_.Get()) label->SetText(r.counted == 0 ? "—" : SignedMs(storable));
+    if (Label* label = spreadText_.Get()) {
+        label->SetText(r.counted == 0 ? "MEASURED"
+                                      : "MEASURED · SPREAD " +
+                                            std::to_string(std::lround(r.spreadSeconds * 1000)) + " MS");
     }
     if (refused_) {
         SetStatus("The taps were too uneven to trust. Try again!");
     } else if (taps > 0) {
         switch (r.verdict) {
             case LatencyCalibration::Verdict::NeedMoreTaps:
-                SetStatus(std::to_string(LatencyCalibration::kMinimumTaps - taps) + " more taps");
+                SetStatus(TapsToGo(LatencyCalibration::kMinimumTaps - taps));
                 break;
             case LatencyCalibration::Verdict::TooUneven:
                 SetStatus("Keep tapping: the taps do not agree yet");
@@ -215,7 +225,11 @@ void CalibrationScreen::Refresh() {
                 break;
         }
     }
-    if (Button* b = saveButton_.Get()) b->SetInteractable(taps >= LatencyCalibration::kMinimumTaps);
+    if (Button* b = saveButton_.Get()) {
+        const bool enough = taps >= LatencyCalibration::kMinimumTaps;
+        b->SetInteractable(enough);
+        if (UiGroup* group = b->Owner().Find<UiGroup>()) group->SetAlpha(enough ? 1.0f : 0.4f);
+    }
 
     // The dot plot: tap i at its error, in four rows so close taps stay apart.
     const UiRect* plot = plot_.Get();

@@ -37,10 +37,11 @@ public:
     static constexpr float kPlotRangeMs = 300;  // the dot plot spans ± this
 
     struct Parts {
-        Transform* ring = nullptr;     // scaled by the pulse
-        Image* ringGlow = nullptr;     // flashes on the beat
-        Label* currentText = nullptr;  // the offset in use
-        Label* measuredText = nullptr;
+        Transform* ring = nullptr;      // scaled by the pulse
+        Image* ringGlow = nullptr;      // flashes on the beat
+        Label* currentText = nullptr;   // the offset in use
+        Label* measuredText = nullptr;  // the measured offset
+        Label* spreadText = nullptr;    // its caption, with the spread
         Label* statusText = nullptr;
         UiRect* plot = nullptr;  // the dots' area; x spans the plot range
         UiRect* medianMarker = nullptr;
@@ -95,7 +96,7 @@ private:
     std::vector<Ref<Image>> dots_;
     Ref<Transform> ring_;
     Ref<Image> ringGlow_;
-    Ref<Label> currentText_, measuredText_, statusText_;
+    Ref<Label> currentText_, measuredText_, spreadText_, statusText_;
     Ref<UiRect> plot_, medianMarker_;
     Ref<Button> saveButton_, resetButton_, closeButton_;
     LatencyCalibration calibration_{kBeatSeconds};
