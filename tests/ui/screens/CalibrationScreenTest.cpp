@@ -2,7 +2,7 @@
 // a drifting crystal): a player tapping at a known latency beyond the card, by Space or by touch,
 // gets that latency stored and applied to the run's clock through the screen's own Save; a noisy
 // player is asked to try again and nothing is stored; Reset stores 0; the ring pulses on the beat the
-// listener hears; the settings panel opens the screen.
+// listener hears; the settings panel opens the screen, and Space there taps instead of starting a run.
 #include "ui/screens/CalibrationScreen.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +280,14 @@ TEST_F(CalibrationScreenTest, TheSettingsPanelOpensTheScreen) {
         UiScreenManager::Instance(*world)->GetActiveScreen<CalibrationScreen>(CalibrationScreen::kKey);
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->ClickPlaying());
+
+    // Space is the calibration's tap, not the menu's start beneath it.
+    world->Input().keyPressedThisFrame[static_cast<size_t>(Key::Space)] = true;
+    Frame();
+    world->Input().keyPressedThisFrame[static_cast<size_t>(Key::Space)] = false;
+    Seconds(1);
+    EXPECT_EQ(screen->Calibration().TapCount(), 1u);
+    EXPECT_TRUE(UiScreenManager::Instance(*world)->IsScreenActive("MainMenu")) << "the run did not start";
 }
 
 }  // namespace
