@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/CalibrationScreenTemplate.h"
 #include "content/GameContentService.h"
 #include "content/LevelTrack.h"
 #include "content/MetaScreenTemplates.h"
@@ -63,6 +64,7 @@ void BuildLevelScene(World& world, const GameContentService& content,
     AddSupportServices(world, *content.Assets(), content.Effects());
     RegisterMetaScreens(ScreenTemplateRegistry::Of(world), content.Assets());
     RegisterRunScreens(ScreenTemplateRegistry::Of(world));
+    RegisterCalibrationScreen(ScreenTemplateRegistry::Of(world));
     InstallScreenPictures(world, content.Assets());
 
     GameObject& managersObject = world.CreateObject("Managers");

@@ -264,7 +264,8 @@ void BuildMainMenu(GameObject& root) {
     badge.SetRaycastTarget(false);
     Text(world, "Mark", &badge.GetTransform(), "!", type::kBody, {0, 2}, {64, 64}, Color::White(), true);
 
-    // The settings panel at the top left: a gear and, folded out to the right, the two switches.
+    // The settings panel at the top left: a gear and, folded out to the right, the two switches and
+    // the audio calibration ("ms").
     GameObject& settings = MakeUiObject(world, "Settings", &body, {}, {130, 130});
     Pin(settings, {0, 1}, {30, -30});
     GameObject& mask = MakeUiObject(world, "Mask", &settings.GetTransform(), {}, {130, 130});
@@ -283,17 +284,24 @@ void BuildMainMenu(GameObject& root) {
     auto [vibroButton, vibroSwap] = switchButton("Vibration", Icon::Vibration, 270);
     soundSwap->SetSprites(IconSprite(world, Icon::Sound), IconSprite(world, Icon::Close));
     vibroSwap->SetSprites(IconSprite(world, Icon::Vibration), IconSprite(world, Icon::Close));
+    Button& calibration =
+        MakeIconButton(world, "Calibration", &mask.GetTransform(), Icon::Sound, {}, 100, P().card);
+    Pin(calibration.Owner(), {0, 0.5f}, {390, 0});
+    ButtonIcon(calibration)->Owner().SetActive(false);
+    Text(world, "Text", &calibration.GetTransform(), "ms", type::kBody, {0, 2}, {100, 100}, Color::White(),
+         true);
     Button& gear = MakeIconButton(world, "Gear", &settings.GetTransform(), Icon::Play, {}, 110, P().card);
     ButtonIcon(gear)->SetSprite(UiSystem::Of(world).Shapes().Icon(IconKind::Gear, 128));
     ButtonSettings::Parts sp;
     sp.timeAnimation = 0.35f;
-    sp.openWidth = 390;
+    sp.openWidth = 510;
     sp.maskRect = &UiRect::Of(mask);
     sp.spriteSound = soundSwap;
     sp.spriteVibro = vibroSwap;
     sp.settingsButton = &gear;
     sp.soundButton = soundButton;
     sp.vibroButton = vibroButton;
+    sp.calibrationButton = &calibration;
     settings.Add<ButtonSettings>().SetParts(sp);
 
     MainMenuScreen::Parts parts;

@@ -36,11 +36,19 @@ TEST(AudioOffsetSetting, AHandEditedValueReadsAsItsNumberOrAsZero) {
         bool logged;
     };
     const Case cases[] = {
-        {"none", "", 0, false},        {"zero", "0", 0, false},
-        {"late", "120", 120, false},   {"early", "-45", -45, false},
-        {"top", "300", 300, false},    {"bottom", "-300", -300, false},
-        {"above", "301", 0, true},     {"below", "-1000", 0, true},
-        {"text", "\"fast\"", 0, true}, {"number-as-text", "\"40\"", 0, true},
+        {"none", "", 0, false},
+        {"zero", "0", 0, false},
+        {"late", "120", 120, false},
+        {"early", "-45", -45, false},
+        {"top", "300", 300, false},
+        {"bottom", "-300", -300, false},
+        {"above", "301", 0, true},
+        {"below", "-1000", 0, true},
+        {"text", "\"fast\"", 0, true},
+        {"number-as-text", "\"40\"", 0, true},
+        {"fraction", "40.5", 0, true},
+        {"boolean", "true", 0, true},
+        {"beyond-32-bits", "4294967336", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiTweens.h"
 #include "services/SoundManager.h"
+#include "ui/framework/UiScreenManager.h"
 #include "ui/screens/SwapSprite.h"
 
 namespace sb {
@@ -19,6 +20,7 @@ void ButtonSettings::SetParts(const Parts& parts) {
     settingsButton_ = Ref<Button>(parts.settingsButton);
     soundButton_ = Ref<Button>(parts.soundButton);
     vibroButton_ = Ref<Button>(parts.vibroButton);
+    calibrationButton_ = Ref<Button>(parts.calibrationButton);
 }
 
 void ButtonSettings::Start() {
@@ -26,6 +28,7 @@ void ButtonSettings::Start() {
     if (Button* b = settingsButton_.Get()) b->OnClick().Add(*this, [this] { PressSettings(); });
     if (Button* b = soundButton_.Get()) b->OnClick().Add(*this, [this] { PressSound(); });
     if (Button* b = vibroButton_.Get()) b->OnClick().Add(*this, [this] { PressVibro(); });
+    if (Button* b = calibrationButton_.Get()) b->OnClick().Add(*this, [this] { PressCalibration(); });
     Refresh();
 }
 
@@ -51,6 +54,10 @@ void ButtonSettings::PressVibro() {
     game->SetVibration(!_isVibro);
     Refresh();
     if (_isVibro) VibrationExtension::Vibrate(GetWorld());
+}
+
+void ButtonSettings::PressCalibration() {
+    if (UiScreenManager* screens = UiScreenManager::Instance(GetWorld())) screens->ShowScreen("Calibration");
 }
 
 void ButtonSettings::Refresh() {

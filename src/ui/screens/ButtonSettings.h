@@ -1,8 +1,9 @@
 // The main menu's fold-out settings panel: a gear button that opens and closes the panel (its width
-// tweens between the closed width read on the first frame and _openWidth), and the sound and vibration
-// switches inside it. The switches' truth lives in the sound service (IsActive, "IS_SOUND") and the game
-// manager (Vibration, "VIBRO"); the panel only mirrors it in its two icons. Turning sound on plays the
-// UI sound; turning vibration on vibrates once.
+// tweens between the closed width read on the first frame and _openWidth), the sound and vibration
+// switches inside it, and the button that opens the audio latency calibration ("Calibration"). The
+// switches' truth lives in the sound service (IsActive, "IS_SOUND") and the game manager (Vibration,
+// "VIBRO"); the panel only mirrors it in its two icons. Turning sound on plays the UI sound; turning
+// vibration on vibrates once.
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -24,12 +25,14 @@ public:
         Button* settingsButton = nullptr;
         Button* soundButton = nullptr;
         Button* vibroButton = nullptr;
+        Button* calibrationButton = nullptr;  // opens the audio latency calibration
     };
     void SetParts(const Parts& parts);
 
     void PressSettings();
     void PressSound();
     void PressVibro();
+    void PressCalibration();
 
     bool IsOpen() const { return _isOpen; }
     bool IsSound() const { return _isSound; }
@@ -57,6 +60,7 @@ private:
     Ref<Button> settingsButton_;
     Ref<Button> soundButton_;
     Ref<Button> vibroButton_;
+    Ref<Button> calibrationButton_;
 };
 
 }  // namespace sb

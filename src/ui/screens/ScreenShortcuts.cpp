@@ -16,9 +16,9 @@ namespace sb {
 namespace {
 
 // Every screen key of the game: the top-most of them decides what Space and Enter do.
-constexpr std::array<std::string_view, 12> kScreenKeys = {"Ingame",      "MainMenu",  "Lose",   "Win",
-                                                          "PauseScreen", "Shop",      "Tracks", "7Days",
-                                                          "Lucky",       "Character", "Dialog", "Loading"};
+constexpr std::array<std::string_view, 13> kScreenKeys = {
+    "Ingame", "MainMenu", "Lose",      "Win",    "PauseScreen", "Shop",       "Tracks",
+    "7Days",  "Lucky",    "Character", "Dialog", "Loading",     "Calibration"};
 
 bool AdvertShowing(World& world) {
     const auto* simulator = dynamic_cast<const AdSimulator*>(world.Service<IAdService>());
