@@ -28,8 +28,8 @@ std::optional<bool> ParseSwitchText(std::string_view text) {
 bool ReadStoredSwitch(const PreferencesStore& store, std::string_view key) {
     const std::string text = store.GetString(key, "True");
     if (std::optional<bool> value = ParseSwitchText(text)) return *value;
-    Log::Warning("The stored " + std::string(key) + " \"" + text +
-                 "\" is not True or False; it counts as on");
+    Log::Warning("The stored " + std::string(key) + " " + Log::Quote(text) +
+                 " is not True or False; it counts as on");
     return true;
 }
 
