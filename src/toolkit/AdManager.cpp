@@ -37,6 +37,7 @@ AdManager::~AdManager() {
 
 void AdManager::ShowInterstitialAd(std::string_view placementId) {
     if (_playedLvl < std::numeric_limits<std::int32_t>::max()) ++_playedLvl;
+    _lastInterstitialRequest = placementId;
     if (SubscriptionsManager::CanShowSubscription(world_, _playedLvl)) return;
     if (!_adsLimiter.CanShowInter()) return;
     TarnGamesLoger::DebugLog("Show Interstitial with placement id = " + std::string(placementId));

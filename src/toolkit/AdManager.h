@@ -44,6 +44,8 @@ public:
 
     // Interstitial requests so far (also those swallowed or refused).
     std::int32_t playedLvl() const { return _playedLvl; }
+    // The placement of the newest interstitial request, shown or not (empty before the first).
+    const std::string& lastInterstitialRequest() const { return _lastInterstitialRequest; }
     bool useAutoInter() const { return _useAutoInter; }
 
 private:
@@ -56,6 +58,7 @@ private:
     ImplementationRef<IRewardedAd> _rewardedSystem;
     AdsLimiter& _adsLimiter;
     std::int32_t _playedLvl = 0;
+    std::string _lastInterstitialRequest;
     bool _useAutoInter = false;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/ui/TouchReceiver.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiGroup.h"
+#include "toolkit/TarnToolKit.h"
 #include "ui/screens/CharacterButton.h"
 #include "ui/screens/CharacterScreen.h"
 #include "ui/screens/LuckyButton.h"
@@ -159,7 +160,7 @@ TEST_F(ShopFlow, ListingPerPlaceClaimAndAdvertProgress) {
     EXPECT_EQ(announced.back(), "Comet");
     Seconds(1);
     EXPECT_EQ(Screens().GetActiveScreen<AnimatedScreen>("Shop"), nullptr);
-    EXPECT_TRUE(log.Contains("interstitial requested: SHOP_CLOSE"));
+    EXPECT_EQ(TarnToolKit::Instance(*world).adManager()->lastInterstitialRequest(), "SHOP_CLOSE");
 }
 
 TEST_F(ShopFlow, ADragStartedDuringASnapStopsItWhereItIs) {
@@ -440,7 +441,7 @@ TEST_F(LuckyFlow, ClosingBeforeABoxKeepsTheBonus) {
     world->StepFrames(40);
     Tap(lucky->GetParts().closeButton);
     EXPECT_EQ(OnDisk().GetInt("LUCKY_BONUS", 0), 1);
-    EXPECT_TRUE(log.Contains("interstitial requested: LUCKY_SCREEN_CLOSE"));
+    EXPECT_EQ(TarnToolKit::Instance(*world).adManager()->lastInterstitialRequest(), "LUCKY_SCREEN_CLOSE");
 }
 
 // ---------------------------------------------------------------- roulette and win-skin progress
@@ -473,7 +474,7 @@ TEST_F(WinFlow, RouletteRewardThenTheWinSkinScreenThenTheNextTrack) {
     world->StepFrames(40);
     Tap(character->GetParts().nextStageObject);
     Seconds(0.2f);
-    EXPECT_TRUE(log.Contains("interstitial requested: NEXT_STAGE"));
+    EXPECT_EQ(TarnToolKit::Instance(*world).adManager()->lastInterstitialRequest(), "NEXT_STAGE");
     StepUntilLevelScene();
     EXPECT_EQ(Screens().GetActiveScreen<AnimatedScreen>("Character"), nullptr);
 }
