@@ -1,6 +1,7 @@
 #include "gameplay/LevelMovement.h"
 
 #include "gameplay/GameManager.h"
+#include "gameplay/RunTime.h"
 #include "platform/core/Time.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -24,11 +25,11 @@ void LevelMovement::StartMovement() {
 Sequence LevelMovement::Movement() {
     float t = _progressT;
     while (t < kMaxMovementSeconds) {
-        const float dt = Time().deltaTime;
+        const float dt = RunDeltaTime(*this);
         Transform& root = GetTransform();
         root.SetPosition(root.Position() + Vector3{0, 0, -Speed * dt});
         co_await NextFrame{};
-        t += Time().deltaTime;
+        t += RunDeltaTime(*this);
     }
 }
 

@@ -9,7 +9,9 @@
 #include "gameplay/LevelConfig.h"
 #include "gameplay/LevelMovement.h"
 #include "gameplay/Platform.h"
+#include "gameplay/RunTime.h"
 #include "gameplay/ScoreManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -62,6 +64,8 @@ void PlayerMovement::StartLevel() {
     LevelConfig* level = LevelConfig::Instance();
     if (!level) return;
     _nextPlatform = level->GetFirstPlatform();
+    // The run keeps time with the track's music from now on (the engine's run clock follows it).
+    if (const AudioSource* music = level->Music()) MusicClock::Install(GetWorld()).Follow(*music);
     level->PlayAudio();
     if (LevelMovement* movement = _levelMovement.Get()) movement->StartMovement();
     if (Transform* view = _viewT.Get()) view->SetLocalRotation(Quaternion::Identity());
@@ -398,7 +402,7 @@ float PlayerMovement::Speed() const {
 }
 
 float PlayerMovement::RunDeltaTime() const {
-    return Time().deltaTime;
+    return sb::RunDeltaTime(*this);
 }
 
 }  // namespace sb

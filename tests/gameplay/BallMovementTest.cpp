@@ -5,6 +5,7 @@
 
 #include "gameplay/BallFixture.h"
 #include "gameplay/TriggerLose.h"
+#include "platform/audio/MusicClock.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PreferencesService.h"
 
@@ -190,8 +191,8 @@ TEST_F(Ball, APauseFreezesTheJumpAndAResumeOneSecondLaterPutsTheMusicAtTheDistan
     EXPECT_LE(StepUntil([&] { return music_->IsPlaying(); }), 2);
     EXPECT_NEAR(music_->Time(), -level_->GetTransform().Position().z / kSpeed, 1e-4)
         << "the music at the distance travelled (the track restarted in the same frame)";
-    const int frames = StepUntil([&] { return ball.NextPlatform() != target; });
-    EXPECT_EQ(9 + 1 + frames, 17) << "the jump goes on from where it stopped: 17 unpaused frames in all";
+    StepUntil([&] { return ball.NextPlatform() != target; });
+    EXPECT_NEAR(music_->Time(), 2.4 / kSpeed, 0.5 * kFrame) << "the jump went on and landed on the beat";
     EXPECT_EQ(ball.Stats().perfect, 1);
 }
 
