@@ -57,6 +57,7 @@ protected:
         RunResult r;
         bool listening = false;
         bool started = false;
+        int readyFrames = 0;
         test::SteeringBot bot;
         for (int frame = 0; frame < kMaxFrames && !r.finished && r.falls == 0; ++frame) {
             if (steer) bot.Feed(world);
@@ -76,6 +77,12 @@ protected:
                         r.firstMissZ = ball->NextPlatform()->GetTransform().LocalPosition().z;
                 });
             }
+            // A second after the level scene is up, the run starts as a tap on the main menu's start
+            // area does: inside a frame, from the game manager's own object.
+            if (!started && ++readyFrames == 60)
+                world.Delay(game, 0.0f, [] {
+                    if (GameManager* g = GameManager::Instance()) g->LevelStart();
+                });
             r.landings = ball->Stats();
             const AudioSource* music = level->Music();
             const LevelMovement* movement = level->Owner().Find<LevelMovement>();
