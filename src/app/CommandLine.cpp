@@ -132,8 +132,9 @@ std::string CommandLineHelp() {
            "  --validate-assets    check every asset, print one line per problem, exit non-zero on any\n"
            "  --cheats             developer build: put the cheat panel over the game\n"
            "  --cheats-open        the same, with the panel open at start\n"
-           "  --open-screen KEY    developer preview: show screen KEY (Shop, Tracks, 7Days, Lucky,\n"
-           "                       Character, Roulette, Kit) once the level scene is up\n";
+           "  --open-screen KEY    developer preview: show screen KEY (MainMenu, Ingame, PauseScreen, Lose,\n"
+           "                       Win, Shop, Tracks, 7Days, Lucky, Character, Roulette, Kit) once the\n"
+           "                       level scene is up\n";
 }
 
 std::string DefaultDataDir() {

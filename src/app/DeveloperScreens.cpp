@@ -87,6 +87,26 @@ void Poll(World& world, std::string key, bool seen) {
             nullptr, kSettleSeconds, [&world, key] { Poll(world, key, true); }, false);
         return;
     }
+    // The run's own screens are shown as a player meets them: the menu as the scene opens, the HUD in
+    // a started run, the pause and lose screens over a run that is paused or has fallen.
+    if (key == "MainMenu") return;
+    if (key == "Ingame" || key == "PauseScreen" || key == "Lose") {
+        game->LevelStart();
+        if (key == "Ingame") return;
+        world.Delay(
+            nullptr, 1.5f,
+            [&world, key] {
+                GameManager* g = GameManager::Instance();
+                UiScreenManager* s = UiScreenManager::Instance(world);
+                if (!g || !s) return;
+                if (key == "PauseScreen") g->SetPause(true);
+                if (key != "Lose") return;
+                g->Fall();
+                if (!s->IsScreenActive("Lose")) g->Fall();  // the first fall was a wing rescue
+            },
+            true);
+        return;
+    }
     screens->HideAllScreensImmediately({});
     if (key == "Roulette") {
         ShowRouletteHost(world);

@@ -16,8 +16,8 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
 #include "platform/sdk/LocalSdk.h"
-#include "toolkit/TarnGamesLoger.h"
 #include "services/AudioOffsetSetting.h"
+#include "toolkit/TarnGamesLoger.h"
 #ifdef SKYBEAT_HAS_DESKTOP
 #include "backends/desktop/DesktopLoop.h"
 #include "backends/desktop/DesktopUrlOpener.h"

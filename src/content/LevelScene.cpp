@@ -5,6 +5,8 @@
 #include "content/GameContentService.h"
 #include "content/LevelTrack.h"
 #include "content/MetaScreenTemplates.h"
+#include "content/RunScreenTemplates.h"
+#include "content/RunStarter.h"
 #include "content/ScreenPictures.h"
 #include "content/effects/SupportServices.h"
 #include "economy/CoinsManager.h"
@@ -19,6 +21,7 @@
 #include "toolkit/SDKEvents.h"
 #include "ui/framework/ScreenTemplateRegistry.h"
 #include "ui/framework/UiScreenManager.h"
+#include "ui/screens/ScreenShortcuts.h"
 
 namespace sb {
 
@@ -59,6 +62,7 @@ void BuildLevelScene(World& world, const GameContentService& content,
 
     AddSupportServices(world, *content.Assets(), content.Effects());
     RegisterMetaScreens(ScreenTemplateRegistry::Of(world), content.Assets());
+    RegisterRunScreens(ScreenTemplateRegistry::Of(world));
     InstallScreenPictures(world, content.Assets());
 
     GameObject& managersObject = world.CreateObject("Managers");
@@ -67,7 +71,15 @@ void BuildLevelScene(World& world, const GameContentService& content,
     // Reports the run's level start and finish to the toolkit's analytics.
     world.CreateObject("SDKEvents").Add<SDKEvents>();
 
+    // Escape, Space and Enter on the desktop.
+    world.CreateObject("ScreenShortcuts").Add<ScreenShortcuts>();
+
     BuildLevelTrack(world, content, camera);
+
+    // Until the main menu exists, a tap on the scene starts the run (by itself on the virtual clock).
+    if (!ScreenTemplateRegistry::Of(world).Find(RunStarter::kMenuTemplate))
+        world.CreateObject("RunStarter").Add<RunStarter>()._startByItself =
+            dynamic_cast<VirtualClock*>(&world.Clock()) != nullptr;
 }
 
 }  // namespace sb

@@ -1,8 +1,8 @@
 #include "content/LevelTrack.h"
 
 #include "content/GameContentService.h"
+#include "content/LevelBall.h"
 #include "content/PlatformTemplateTable.h"
-#include "content/RunStartStandIn.h"
 #include "content/TrackResources.h"
 #include "content/TrackTemplates.h"
 #include "gameplay/CameraFollowerX.h"
@@ -98,7 +98,8 @@ void BuildLevelTrack(World& world, const GameContentService& content, Camera& ca
     cam.SetEulerAngles({15, 0, 0});
     camera.SetFieldOfView(58);
     camera.SetClipPlanes(0.1f, 60);
-    camera.Owner().Add<CameraFollowerX>()._lerpRate = 4;
+    CameraFollowerX& follower = camera.Owner().Add<CameraFollowerX>();
+    follower._lerpRate = 4;
 
     const TrackTemplates& templates = content.TrackObjects();
     AssetDatabase& assets = *content.Assets();
@@ -120,7 +121,6 @@ void BuildLevelTrack(World& world, const GameContentService& content, Camera& ca
     level._miniParticlesPS = &motesPS;
     TrackResources& resources = content.Track();
     level._styleLoader = [&resources](const LevelDataset& track) { return resources.Style(track); };
-    root.Add<RunStartStandIn>();  // temporary: see its header
 
     GameObject& fall = world.CreateObject("FallTrigger");
     fall.GetTransform().SetPosition({0, -4, 0});
@@ -135,6 +135,8 @@ void BuildLevelTrack(World& world, const GameContentService& content, Camera& ca
     decor._sourceMaterial = templates.decorMaterial;
     decor._prefab = templates.decor;
     decor._materialOffsets = {{0, 0}, {0.25f, 0}, {0.5f, 0}, {0.75f, 0}};
+
+    follower._target = &BuildLevelBall(world, content).GetTransform();
 }
 
 }  // namespace sb

@@ -1,7 +1,7 @@
 // The track part of the level scene: the level root (the builder LevelConfig with the scroll and the
 // music player, its templates from the "Level/PlatformTemplates" table), the fall trigger below the
 // track, the camera easing after the ball, the light, the decor beside the lane, the horizon haze and
-// the floating particles. Built into the level scene after the managers exist.
+// the floating particles, and the ball (LevelBall.h). Built into the level scene after the managers exist.
 #pragma once
 
 namespace sb {

@@ -1,10 +1,10 @@
 #include "gameplay/Coin.h"
 
 #include "economy/CoinsManager.h"
+#include "game/VibrationExtension.h"
 #include "gameplay/GameManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
-#include "platform/sdk/IHaptics.h"
 #include "services/FXManager.h"
 #include "services/SoundManager.h"
 
@@ -14,9 +14,7 @@ void Coin::Collect() {
     Collider* collider = Owner().FindInChildren<Collider>();
     if (collider && !collider->Enabled()) return;  // already picked up in this step
     World& world = GetWorld();
-    const GameManager* game = GameManager::Instance();
-    if (game && game->Vibration())
-        if (auto* haptics = world.Service<IHaptics>()) haptics->Vibrate();
+    VibrationExtension::Vibrate(world);
     if (SoundManager* sound = SoundManager::Instance(world)) sound->PlaySound(SoundEnum::Coin);
     if (CoinsManager* coins = CoinsManager::Instance()) coins->AddCoins(kCoinsPerPickUp);
     if (FXManager* fx = FXManager::Instance(world))

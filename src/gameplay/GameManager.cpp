@@ -1,11 +1,10 @@
 #include "gameplay/GameManager.h"
 
-#include <cctype>
 #include <limits>
-#include <optional>
 #include <string>
 
 #include "economy/SkinManager.h"
+#include "game/StoredSwitch.h"
 #include "levels/LevelsSystem.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferencesService.h"
@@ -32,27 +31,6 @@ UiScreenManager* Screens(World& world) {
     UiScreenManager* screens = UiScreenManager::Instance(world);
     if (!screens) Log::Error("GameManager: the scene has no screen manager");
     return screens;
-}
-
-// The text "True" / "False" in any letter case, with surrounding white space (how the switch has
-// always been read); anything else is not a boolean.
-std::optional<bool> ParseBoolText(std::string_view text) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
-        text.remove_suffix(1);
-    auto equalsNoCase = [&](std::string_view word) {
-        if (text.size() != word.size()) return false;
-        for (size_t i = 0; i < word.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(text[i])) !=
-                std::tolower(static_cast<unsigned char>(word[i])))
-                return false;
-        return true;
-    };
-    if (equalsNoCase("true")) return true;
-    if (equalsNoCase("false")) return false;
-    return std::nullopt;
 }
 
 }  // namespace
@@ -198,16 +176,11 @@ void GameManager::ShowCharacterScreen() {
 
 bool GameManager::Vibration() const {
     const PreferencesStore* prefs = Prefs();
-    if (!prefs) return true;
-    const std::string text = prefs->GetString(kVibrationKey, "True");
-    if (std::optional<bool> value = ParseBoolText(text)) return *value;
-    Log::Warning("GameManager: the stored " + std::string(kVibrationKey) + " \"" + text +
-                 "\" is not True or False; vibration counts as on");
-    return true;
+    return !prefs || ReadStoredSwitch(*prefs, kVibrationKey);
 }
 
 void GameManager::SetVibration(bool on) {
-    if (PreferencesStore* prefs = Prefs()) prefs->SetString(kVibrationKey, on ? "True" : "False");
+    if (PreferencesStore* prefs = Prefs()) WriteStoredSwitch(*prefs, kVibrationKey, on);
 }
 
 PreferencesStore* GameManager::Prefs() const {

@@ -11,12 +11,14 @@
 // LevelStart only, not by a respawn), and only while a stored wing is left.
 //
 // Stored values are player-editable: a negative "WINGS" counts as 0 and a count at the 32-bit ceiling
-// is not raised further; an unreadable "VIBRO" reads as on; each is logged. Main thread only.
+// is not raised further; "VIBRO" reads as every switch of the game does (game/StoredSwitch.h: an
+// unreadable value is on); each is logged. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string_view>
 
 #include "game/Singleton.h"
+#include "game/StoredSwitch.h"
 #include "platform/core/Event.h"
 
 namespace sb {
@@ -26,7 +28,7 @@ class PreferencesStore;
 class GameManager final : public Singleton<GameManager> {
 public:
     static constexpr std::string_view kWingsKey = "WINGS";
-    static constexpr std::string_view kVibrationKey = "VIBRO";
+    static constexpr std::string_view kVibrationKey = kVibrationSwitchKey;
     static constexpr std::string_view kLuckyBonusKey = "LUCKY_BONUS";
     static constexpr std::string_view kNextStagePlacement = "NEXT_STAGE";
     static constexpr int kLoaderSceneIndex = 0;

@@ -1,31 +1,16 @@
 #include "services/SoundManager.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "game/StoredSwitch.h"
+#include "game/VibrationExtension.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
-#include "platform/sdk/IHaptics.h"
 #include "services/ServiceInstance.h"
 
 namespace sb {
-
-namespace {
-
-// A switch stored as "True"/"False": anything but "False" (in any case) reads as on, the default, so a
-// hand-edited value never silences the game by accident.
-bool ReadSwitch(const PreferencesStore& store, std::string_view key) {
-    const std::string value = store.GetString(key, "True");
-    return !std::equal(value.begin(), value.end(), std::string_view("false").begin(),
-                       std::string_view("false").end(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-}
-
-}  // namespace
 
 SoundManager* SoundManager::Instance(World& world) {
     SoundManager* instance = ServiceInstance<SoundManager>::Of(world).Get();
@@ -80,12 +65,12 @@ PreferencesStore* SoundManager::Store() const {
 
 bool SoundManager::IsActive() const {
     const PreferencesStore* store = Store();
-    return store ? ReadSwitch(*store, kSoundSwitchKey) : activeWithoutStore_;
+    return store ? ReadStoredSwitch(*store, kSoundSwitchKey) : activeWithoutStore_;
 }
 
 void SoundManager::SetIsActive(bool active) {
     activeWithoutStore_ = active;
-    if (PreferencesStore* store = Store()) store->SetString(kSoundSwitchKey, active ? "True" : "False");
+    if (PreferencesStore* store = Store()) WriteStoredSwitch(*store, kSoundSwitchKey, active);
 }
 
 const SoundManager::Entry* SoundManager::Find(SoundEnum sound) {
@@ -113,15 +98,9 @@ void SoundManager::Play(const Entry& entry, float pitch) {
     source->Play();
 }
 
-void SoundManager::VibrateIfEnabled() {
-    const PreferencesStore* store = Store();
-    if (store && !ReadSwitch(*store, kVibrationSwitchKey)) return;
-    if (auto* haptics = GetWorld().Service<IHaptics>()) haptics->Vibrate();
-}
-
 void SoundManager::PlaySound(SoundEnum sound) {
     if (!IsActive()) return;
-    if (sound == SoundEnum::UI) VibrateIfEnabled();
+    if (sound == SoundEnum::UI) VibrationExtension::Vibrate(GetWorld());
     if (const Entry* entry = Find(sound)) Play(*entry, entry->pitch);
 }
 

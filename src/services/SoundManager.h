@@ -2,8 +2,8 @@
 // source, gated by the player's sound switch ("IS_SOUND" in the preferences store, "True" by default).
 // Each sound of the settings is filed under its override name, else its clip's name; a later entry of
 // the same name replaces an earlier one. A sound cuts off whatever the source was playing, so of two
-// sounds in one frame the second is heard. The UI sound also gives a short vibration when the
-// vibration switch ("VIBRO") is on.
+// sounds in one frame the second is heard. The UI sound also vibrates (VibrationExtension: only while
+// the vibration switch is on). Both switches read as game/StoredSwitch.h says.
 //
 // One instance per world, the older one winning (a newcomer destroys its own object); Instance(world)
 // finds it. Main thread only.
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/StoredSwitch.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -26,8 +27,7 @@ class PreferencesStore;
 
 class SoundManager final : public Component {
 public:
-    static constexpr std::string_view kSoundSwitchKey = "IS_SOUND";
-    static constexpr std::string_view kVibrationSwitchKey = "VIBRO";
+    static constexpr std::string_view kSoundSwitchKey = sb::kSoundSwitchKey;
 
     // The registered instance; without one logs "No SoundManager Instance was created in scene" and
     // returns nullptr.
@@ -68,7 +68,6 @@ private:
     void BuildMap();
     const Entry* Find(SoundEnum sound);
     void Play(const Entry& entry, float pitch);
-    void VibrateIfEnabled();
     PreferencesStore* Store() const;
 
     Ref<AudioSource> _audioSource;

@@ -78,7 +78,9 @@ TEST_F(ShippedTrack, TheFirstTrackScrollsWithPlatformsShownAndRecycled) {
     const MaterialPtr run = level.Style()->Material();
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(RenderSettings::Of(world_).Skybox(), level.Style()->SkyBox());
-    world_.StepSeconds(20);
+    world_.StepSeconds(1);
+    GameManager::Instance()->LevelStart();  // what the main menu's start area does
+    world_.StepSeconds(19);
     EXPECT_LT(level.GetTransform().Position().z, -100.0f) << "the run has started and the track scrolls";
     EXPECT_GT(level.Stats().shown, 5);
     EXPECT_GT(level.Stats().pooled, 3);

@@ -55,6 +55,7 @@ TEST(SoundManagerSwitch, SoundAndVibrationFollowTheStoredSwitches) {
         {"vibration off: sound only", "True", "False", true, false},
         {"hand-edited values keep the default", "yes", "maybe", true, true},
         {"any case of False is off", "false", "FALSE", false, false},
+        {"white space around the word is ignored", " False\t", "\nfalse ", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,6 +59,12 @@ DesktopInput::Finger* DesktopInput::NewFinger(int64_t sdlId) {
     return nullptr;  // more fingers than the engine tracks: the extra one is ignored
 }
 
+// The arrow keys and A/D steer; a key counts as held from its press to its release.
+void DesktopInput::SetSteeringKey(int32_t key, bool down, InputState& in) {
+    if (key == SDLK_LEFT || key == SDLK_a) in.keyHeld[KeyIndex(Key::Left)] = down;
+    if (key == SDLK_RIGHT || key == SDLK_d) in.keyHeld[KeyIndex(Key::Right)] = down;
+}
+
 void DesktopInput::ReleaseMouse() {
     if (!mouseHeld_) return;
     if (mousePressFed_)
@@ -77,6 +83,15 @@ void DesktopInput::Handle(const SDL_Event& e, InputState& in) {
             if (e.key.keysym.sym == SDLK_ESCAPE) in.keyPressedThisFrame[KeyIndex(Key::Escape)] = true;
             if (e.key.keysym.sym == SDLK_F12) in.keyPressedThisFrame[KeyIndex(Key::F12)] = true;
             if (e.key.keysym.sym == SDLK_AC_BACK) in.keyPressedThisFrame[KeyIndex(Key::Back)] = true;
+            if (e.key.keysym.sym == SDLK_SPACE) in.keyPressedThisFrame[KeyIndex(Key::Space)] = true;
+            // Enter with Alt held is the window's business (full screen), not the game's.
+            if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                (e.key.keysym.mod & KMOD_ALT) == 0)
+                in.keyPressedThisFrame[KeyIndex(Key::Enter)] = true;
+            SetSteeringKey(e.key.keysym.sym, true, in);
+            break;
+        case SDL_KEYUP:
+            SetSteeringKey(e.key.keysym.sym, false, in);
             break;
         case SDL_MOUSEWHEEL: {
             const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
@@ -103,7 +118,10 @@ void DesktopInput::Handle(const SDL_Event& e, InputState& in) {
             break;
         case SDL_WINDOWEVENT:
             // A drag that leaves with the focus ends rather than sticking.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseMouse();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ReleaseMouse();
+                in.keyHeld.fill(false);
+            }
             break;
         case SDL_FINGERDOWN:
             if (FindFinger(int64_t(e.tfinger.fingerId))) break;  // already down

@@ -1,6 +1,7 @@
 // Turns SDL events into the frame's InputState: the mouse is the first touch (through
-// PointerTouchTracker), touch-screen fingers are touches of their own, Escape / F12 / Back set their
-// key flags, and the window's drawable size is the screen (the whole of it is the safe area).
+// PointerTouchTracker), touch-screen fingers are touches of their own, Escape / F12 / Back / Space /
+// Enter (without Alt) set their key flags, the arrow keys and A/D are held steering keys, and the
+// window's drawable size is the screen (the whole of it is the safe area).
 //
 // SDL reports window points with the origin at the top-left; the engine wants drawable pixels with the
 // origin at the bottom-left, so every position is converted here. A press and release that both arrive
@@ -42,6 +43,7 @@ private:
     Finger* FindFinger(int64_t sdlId);
     Finger* NewFinger(int64_t sdlId);
     void ReleaseMouse();
+    static void SetSteeringKey(int32_t key, bool down, InputState& in);
 
     PointerTouchTracker tracker_;
     bool mouseHeld_ = false;

@@ -1,5 +1,6 @@
 // Raw input state for one frame, written by the backend before the frame runs: touches (the mouse is
-// the first touch on the desktop), the pointer, keys the developer shortcuts use, and the screen.
+// the first touch on the desktop), the pointer, keys pressed this frame (the developer shortcuts, pause)
+// and keys held down (steering from the keyboard), and the screen.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -17,7 +18,8 @@ struct Touch {
     Vector2 deltaPosition;
 };
 
-enum class Key { Escape, F12, Back, Count };
+// Left and Right stand for the arrow keys and for A and D.
+enum class Key { Escape, F12, Back, Space, Enter, Left, Right, Count };
 
 struct InputState {
     static constexpr int kMaxTouches = 10;
@@ -28,6 +30,7 @@ struct InputState {
     bool pointerPressedThisFrame = false;
     bool pointerReleasedThisFrame = false;
     std::array<bool, static_cast<size_t>(Key::Count)> keyPressedThisFrame{};
+    std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{};
     // Mouse wheel notches turned this frame (y > 0: away from the user, x > 0: to the right).
     Vector2 wheelDelta;
     int screenWidth = 1080;
@@ -37,6 +40,7 @@ struct InputState {
 
     const Touch& GetTouch(int i) const { return touches[static_cast<size_t>(i)]; }
     bool KeyPressed(Key k) const { return keyPressedThisFrame[static_cast<size_t>(k)]; }
+    bool KeyHeld(Key k) const { return keyHeld[static_cast<size_t>(k)]; }
     void SetScreen(int w, int h) {
         screenWidth = w;
         screenHeight = h;

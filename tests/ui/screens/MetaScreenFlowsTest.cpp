@@ -461,7 +461,9 @@ TEST_F(WinFlow, RouletteRewardThenTheWinSkinScreenThenTheNextTrack) {
         world->StepFrames(1);
     ASSERT_EQ(roulette.XMultiplier(), 3);
     Button* claim = roulette.Owner().FindInChildren<Button>();
+    ASSERT_NE(claim, nullptr);
     Tap(claim);
+    world->StepFrames(2);  // the advert simulator reports the reward from its own step
     EXPECT_EQ(CoinsManager::Instance()->CoinsAmount(), before + 120);
     EXPECT_FALSE(host.Owner().Find<TouchReceiver>()->Enabled());
     Seconds(0.6f);

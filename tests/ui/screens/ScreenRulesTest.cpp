@@ -2,6 +2,10 @@
 // the win-skin progress, the shuffle and the compact coin text.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 #include <algorithm>
 #include <vector>
 
@@ -83,12 +87,23 @@ TEST(ListRandomizer, ShufflesKeepTheSetAndChangeTheOrder) {
 
 TEST(FloatToUiExtension, CompactCoinText) {
     struct Case {
-        double value;
+        float value;
         const char* text;
-    } cases[] = {{0, "0"},           {0.5, "0.5"},      {999, "999"},    {1000, "1K"}, {1500, "1.5K"},
-                 {1234567, "1.23M"}, {999999, "1000K"}, {2.5e9, "2.5B"}, {-40, "-40"}, {3e12, "3T"}};
+    } cases[] = {{0, "0"},       {0.5f, "0.5"},      {999, "999"},      {999.5f, "1000"}, {1000, "1K"},
+                 {1500, "1.5K"}, {1234567, "1.23M"}, {999999, "1000K"}, {2.5e9f, "2.5B"}, {-40, "-40"},
+                 {-0.4f, "0"},   {-2500, "-2500"},   {0.04f, "0.0"},    {3e12f, "3T"},    {9.99e14f, "999T"}};
     for (const Case& c : cases)
         EXPECT_EQ(FloatToUiExtension::ToUiFormat(c.value), c.text) << c.value;
+}
+
+TEST(FloatToUiExtension, ValuesFromTenToTheFifteenthUpAreOutsideTheRange) {
+    const float from = std::nextafter(1e15f, std::numeric_limits<float>::infinity());
+    ASSERT_GE(double(from), 1e15);
+    for (float v :
+         {from, 3e20f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_THROW(FloatToUiExtension::ToUiFormat(v), std::out_of_range) << v;
+    EXPECT_EQ(FloatToUiExtension::ToUiFormat(float(std::numeric_limits<int32_t>::max())), "2.15B")
+        << "every coin count stays far below";
 }
 
 }  // namespace

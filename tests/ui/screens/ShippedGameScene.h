@@ -1,6 +1,7 @@
 // The game as shipped, started through its real scenes on the virtual clock up to the level scene,
 // over a scratch data folder that a test may seed first; with taps on the screens' buttons through the
-// input system (a press and a release at the button's centre) and the date the daily rewards read.
+// input system (a press and a release at the button's centre) and the date the daily rewards read,
+// with the local advert simulator.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/sdk/LocalSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "toolkit/TarnToolKit.h"
@@ -65,6 +67,9 @@ protected:
         world->Input().SetScreen(1080, 1920);
         AudioService::Install(*world, nullptr);
         LocalDateService::Of(*world).SetClock(clock);
+        // The local advert simulator, as a headless run has it: rewarded adverts play out at once.
+        InstallLocalSdk(*world, {data_, AdSimulatorOptions::Headless()});
+        if (beforeScenes) beforeScenes(*world);
         RegisterGameScenes(*world, {SKYBEAT_TEST_ASSETS, data_, AssetWorker::Mode::Inline});
         StepUntilLevelScene();
     }
@@ -127,6 +132,8 @@ protected:
     }
     void Seconds(float s) { world->StepFrames(int(s * 60.0f + 0.5f)); }
 
+    // Runs once the world exists, before the game's scenes are registered (a test's own services).
+    std::function<void(World&)> beforeScenes;
     std::shared_ptr<FixedLocalClock> clock =
         std::make_shared<FixedLocalClock>(*DateTime::Make(2026, 3, 7, 12));
     LogCapture log;

@@ -1,0 +1,433 @@
+#include "content/RunScreenTemplates.h"
+
+#include <string>
+#include <vector>
+
+#include "content/MetaScreenTemplates.h"
+#include "content/ScreenKit.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClipRect.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ShapeLibrary.h"
+#include "platform/ui/TouchReceiver.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+#include "ui/framework/ScreenTemplateParts.h"
+#include "ui/framework/ScreenTemplateRegistry.h"
+#include "ui/screens/ButtonSettings.h"
+#include "ui/screens/CoinsView.h"
+#include "ui/screens/InGameScreen.h"
+#include "ui/screens/LoseScreen.h"
+#include "ui/screens/MainMenuScreen.h"
+#include "ui/screens/PauseScreen.h"
+#include "ui/screens/ProgressLevel.h"
+#include "ui/screens/ProgressScore.h"
+#include "ui/screens/SwapSprite.h"
+#include "ui/screens/TapRect.h"
+#include "ui/screens/WinScreen.h"
+
+namespace sb {
+
+namespace {
+
+using namespace kit;
+
+const Palette& P() {
+    return PaletteFor("Night");
+}
+
+constexpr Color kEasy{0.25f, 0.86f, 0.55f, 1};
+constexpr Color kNormal{1.0f, 0.79f, 0.29f, 1};
+constexpr Color kHard{1.0f, 0.36f, 0.45f, 1};
+constexpr Color kStarEmpty{1, 1, 1, 0.16f};
+
+ButtonStyle Style(Color color, bool icon = false, Icon kind = Icon::Play, float font = type::kBody) {
+    ButtonStyle s;
+    s.color = color;
+    s.hasIcon = icon;
+    s.icon = kind;
+    s.fontSize = font;
+    return s;
+}
+
+GameObject& Stretch(World& world, Transform& parent, const char* name) {
+    GameObject& o = MakeUiObject(world, name, &parent);
+    UiRect::Of(o).FillParent();
+    return o;
+}
+
+// Puts a rectangle at a corner (or edge) of its parent: anchor and pivot at `corner` (0..1 each).
+void Pin(GameObject& o, Vector2 corner, Vector2 offset) {
+    UiRect& r = UiRect::Of(o);
+    r.SetAnchors(corner, corner);
+    r.SetPivot(corner);
+    r.SetAnchoredPosition(offset);
+}
+
+// A bold label with a soft dark copy under it, readable over the bright track; both sit in a holder
+// object (returned in `holder`) so they scale and move together.
+Label& ShadowedText(World& world, std::string name, Transform& parent, std::string_view text, float size,
+                    Vector2 position, Vector2 box, Color color, GameObject** holder = nullptr) {
+    GameObject& h = MakeUiObject(world, name, &parent, position, box);
+    Text(world, "Shadow", &h.GetTransform(), text, size, {0, -6}, box, Color{0, 0, 0, 0.35f}, true);
+    Label& label = Text(world, "Text", &h.GetTransform(), text, size, {}, box, color, true);
+    if (holder) *holder = &h;
+    return label;
+}
+
+// The icon image of a kit icon button.
+Image* ButtonIcon(Button& button) {
+    for (Transform* child : button.GetTransform().Children())
+        if (child->Owner().Name() == "Icon") return child->Owner().Find<Image>();
+    return nullptr;
+}
+
+// A horizontal bar: a dark rounded track and an image filled from the left over it.
+Image& FillBar(World& world, std::string name, Transform& parent, Vector2 position, Vector2 size,
+               Color fill) {
+    Image& track = Panel(world, name, &parent, position, size + Vector2{12, 12}, Color{0, 0, 0, 0.35f},
+                         int(size.y / 2 + 6), false);
+    track.SetRaycastTarget(false);
+    Image& bar =
+        MakeImage(world, "Fill", &track.GetTransform(), {}, size, fill, RoundSprite(world, int(size.y / 2)));
+    bar.SetMode(ImageMode::Sliced);
+    bar.SetFillMethod(FillMethod::Horizontal);
+    bar.SetFillAmount(0);
+    bar.SetRaycastTarget(false);
+    return bar;
+}
+
+// ---------------------------------------------------------------- HUD
+
+void BuildIngame(GameObject& root) {
+    World& world = root.GetWorld();
+    BuildScreenRoot(root);
+    Transform& t = root.GetTransform();
+
+    GameObject& content = Stretch(world, t, "Content");
+    UiGroup& group = content.Add<UiGroup>();
+    Transform& c = content.GetTransform();
+
+    // Top: the level's place in the catalogue, then the score bar with its three stars.
+    GameObject& top = MakeUiObject(world, "Top", &c, {}, {1080, 300});
+    Pin(top, {0.5f, 1}, {0, -40});
+    Transform& tt = top.GetTransform();
+    Image& levelBar = FillBar(world, "LevelBar", tt, {0, -40}, {560, 18}, P().success);
+    levelBar.Owner().Add<ProgressLevel>().Configure(
+        &levelBar, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f});
+    Image& scoreBar = FillBar(world, "ScoreBar", tt, {0, -100}, {640, 26}, P().gold);
+    std::vector<Image*> stars;
+    for (float f : {0.2f, 0.5f, 0.8f}) {
+        const float x = -320 + 640 * f;
+        Image& back = MakeImage(world, "StarBack", &tt, {x, -100}, {74, 74}, Color{0, 0, 0, 0.45f},
+                                IconSprite(world, Icon::Star));
+        back.SetRaycastTarget(false);
+        stars.push_back(&IconImage(world, "Star", &tt, Icon::Star, {x, -100}, 62, Color::White()));
+    }
+    scoreBar.Owner().Add<ProgressScore>().Configure(P().gold, &scoreBar, stars);
+
+    GameObject* scoreHolder = nullptr;
+    Label& score =
+        ShadowedText(world, "Score", tt, "0", 150, {0, -230}, {700, 170}, Color::White(), &scoreHolder);
+    Label& combo = Text(world, "Combo", &c, "X1", type::kBody + 4, {0, 415}, {300, 60}, P().gold, true);
+
+    // Grade labels in the middle of the screen, hidden by scale until a landing shows one.
+    InGameScreen::Parts parts;
+    struct Grade {
+        ScoreType type;
+        const char* text;
+        Color color;
+    };
+    const Grade grades[] = {{ScoreType::Simple, "+1", Color{0.8f, 0.9f, 1, 1}},
+                            {ScoreType::Great, "GREAT", Color{0.55f, 0.85f, 1, 1}},
+                            {ScoreType::Perfect, "PERFECT!", P().gold}};
+    for (const Grade& g : grades) {
+        GameObject* holder = nullptr;
+        ShadowedText(world, std::string("Grade") + g.text, c, g.text, 96, {0, 250}, {900, 130}, g.color,
+                     &holder);
+        parts.scoreTypePrefabs.push_back({g.type, Ref<UiRect>(&UiRect::Of(*holder))});
+    }
+
+    // Wings at the top left, with the rescue countdown beside them.
+    GameObject& wings = MakeUiObject(world, "Wings", &c, {}, {220, 120});
+    Pin(wings, {0, 1}, {36, -150});
+    Image& wingPill =
+        Panel(world, "WingPill", &wings.GetTransform(), {0, 0}, {120, 120}, Color{0, 0, 0, 0.3f}, 60, false);
+    wingPill.SetRaycastTarget(false);
+    Image& wingIcon =
+        IconImage(world, "WingIcon", &wingPill.GetTransform(), Icon::Wings, {}, 86, Color::White());
+    GameObject& countdown = MakeUiObject(world, "WingCountdown", &wings.GetTransform(), {150, 0}, {100, 100});
+    Image& ring = MakeImage(world, "Ring", &countdown.GetTransform(), {}, {100, 100}, P().accent,
+                            UiSystem::Of(world).Shapes().Circle(128));
+    ring.SetRaycastTarget(false);
+    Label& timer = Text(world, "Timer", &countdown.GetTransform(), "3", type::kHeading, {0, 2}, {100, 100},
+                        Color::White(), true);
+    countdown.SetActive(false);
+
+    // Pause at the top right.
+    Button& pause = MakeIconButton(world, "Pause", &c, Icon::Pause, {}, 120, Color{0, 0, 0, 0.3f});
+    Pin(pause.Owner(), {1, 1}, {-36, -150});
+
+    // The coin counter sits outside the faded content: it shows on the menu and slides away in the run.
+    GameObject& coinsHolder = MakeUiObject(world, "CoinsHolder", &t, {}, {320, 100});
+    Pin(coinsHolder, {1, 1}, {0, -40});
+    GameObject& coins = MakeUiObject(world, "Coins", &coinsHolder.GetTransform(), {}, {320, 100});
+    Image& pill =
+        Panel(world, "Pill", &coins.GetTransform(), {}, {300, 96}, Color{0, 0, 0, 0.35f}, 48, false);
+    pill.SetRaycastTarget(false);
+    IconImage(world, "Coin", &pill.GetTransform(), Icon::Coin, {-92, 0}, 70, P().gold);
+    Label& amount = Text(world, "Amount", &pill.GetTransform(), "0", type::kHeading - 8, {52, 2}, {180, 90},
+                         P().text, true);
+    amount.SetAlignment(TextAlign::MiddleLeft);
+    coins.Add<CoinsView>().SetTextAmount(&amount);
+
+    parts.textScore = &score;
+    parts.scoreRect = &UiRect::Of(*scoreHolder);
+    parts.textCombo = &combo;
+    parts.wingImage = &wingIcon;
+    parts.wingContainer = &countdown;
+    parts.pauseButton = &pause;
+    parts.wingTimer = &timer;
+    parts.canvasGroup = &group;
+    root.Add<InGameScreen>().SetParts(parts);
+}
+
+// ---------------------------------------------------------------- main menu
+
+Button& RoundMenuButton(World& world, Transform& parent, const char* name, Icon icon, const char* caption,
+                        Vector2 position, Color color) {
+    Button& b = MakeIconButton(world, name, &parent, icon, position, 170, color);
+    Text(world, "Caption", &b.GetTransform(), caption, type::kCaption, {0, -125}, {260, 50}, P().text, true);
+    return b;
+}
+
+void BuildMainMenu(GameObject& root) {
+    World& world = root.GetWorld();
+    BuildScreenRoot(root);
+    Transform& t = root.GetTransform();
+    GameObject& bodyObject = Stretch(world, t, "Body");
+    UiGroup& group = bodyObject.Add<UiGroup>();
+    Transform& body = bodyObject.GetTransform();
+
+    // The start area lies under everything else on the menu: a press anywhere but on a button starts.
+    GameObject& tapArea = Stretch(world, body, "TapRect");
+    tapArea.Add<TouchArea>();
+    TapRect& tap = tapArea.Add<TapRect>();
+
+    // A soft shade behind the title so it reads over any style's sky.
+    Image& shade =
+        MakeImage(world, "TopShade", &body, {0, 600}, {1080, 760}, Color::White(),
+                  GradientSprite(world, Color{0.02f, 0.03f, 0.1f, 0.55f}, Color{0.02f, 0.03f, 0.1f, 0}));
+    shade.SetRaycastTarget(false);
+    Image& lowShade =
+        MakeImage(world, "BottomShade", &body, {0, -700}, {1080, 560}, Color::White(),
+                  GradientSprite(world, Color{0.02f, 0.03f, 0.1f, 0}, Color{0.02f, 0.03f, 0.1f, 0.6f}));
+    lowShade.SetRaycastTarget(false);
+
+    ShadowedText(world, "Logo", body, "SKYBEAT", 150, {0, 610}, {1000, 180}, Color::White());
+    Text(world, "Tagline", &body, "hop to the beat", type::kCaption, {0, 505}, {700, 50}, P().textDim, true);
+
+    Image& card =
+        Panel(world, "TrackCard", &body, {0, 300}, {760, 210}, Color{0.07f, 0.09f, 0.22f, 0.78f}, 44);
+    card.SetRaycastTarget(false);
+    IconImage(world, "Note", &card.GetTransform(), Icon::Tracks, {-300, 0}, 90, P().accent);
+    Label& song = Text(world, "SongName", &card.GetTransform(), "", type::kHeading, {40, 36}, {580, 70},
+                       Color::White(), true);
+    Label& difficulty = Text(world, "Difficulty", &card.GetTransform(), "", type::kCaption, {40, -40},
+                             {580, 50}, kEasy, true);
+
+    // Tap to play, with a play disc that breathes.
+    Image& disc = MakeImage(world, "PlayDisc", &body, {0, -130}, {220, 220}, Color{1, 1, 1, 0.14f},
+                            UiSystem::Of(world).Shapes().Circle(256));
+    disc.SetRaycastTarget(false);
+    IconImage(world, "Play", &disc.GetTransform(), Icon::Play, {10, 0}, 110, Color::White());
+    ShadowedText(world, "TapToPlay", body, "TAP TO PLAY", type::kHeading, {0, -350}, {800, 80},
+                 Color::White());
+
+    // The wing for an advert, while no wing is stored.
+    Button& wing = MakeKitButton(world, "WingButton", &body, "FREE WING", {0, -400}, {460, 110},
+                                 Style(P().advert, true, Icon::Video, type::kBody));
+
+    // The row of meta buttons.
+    Button& tracks =
+        RoundMenuButton(world, body, "TracksButton", Icon::Tracks, "TRACKS", {-300, -600}, P().accent);
+    Button& shop = RoundMenuButton(world, body, "ShopButton", Icon::Shop, "SKINS", {0, -600}, P().advert);
+    Button& daily =
+        RoundMenuButton(world, body, "DailyButton", Icon::Calendar, "DAILY", {300, -600}, P().success);
+    Image& badge = MakeImage(world, "Alert", &daily.GetTransform(), {62, 62}, {64, 64}, P().danger,
+                             UiSystem::Of(world).Shapes().Circle(128));
+    badge.SetRaycastTarget(false);
+    Text(world, "Mark", &badge.GetTransform(), "!", type::kBody, {0, 2}, {64, 64}, Color::White(), true);
+
+    // The settings panel at the top left: a gear and, folded out to the right, the two switches.
+    GameObject& settings = MakeUiObject(world, "Settings", &body, {}, {130, 130});
+    Pin(settings, {0, 1}, {30, -30});
+    GameObject& mask = MakeUiObject(world, "Mask", &settings.GetTransform(), {}, {130, 130});
+    Pin(mask, {0, 0.5f}, {0, 0});
+    mask.Add<ClipRect>();
+    Image& panel =
+        Panel(world, "Panel", &mask.GetTransform(), {}, {130, 130}, Color{0, 0, 0, 0.35f}, 65, false);
+    UiRect::Of(panel.Owner()).FillParent();
+    panel.SetRaycastTarget(false);
+    auto switchButton = [&](const char* name, Icon on, float x) -> std::pair<Button*, SwapSprite*> {
+        Button& b = MakeIconButton(world, name, &mask.GetTransform(), on, {}, 100, P().card);
+        Pin(b.Owner(), {0, 0.5f}, {x, 0});
+        return {&b, &ButtonIcon(b)->Owner().Add<SwapSprite>()};
+    };
+    auto [soundButton, soundSwap] = switchButton("Sound", Icon::Sound, 150);
+    auto [vibroButton, vibroSwap] = switchButton("Vibration", Icon::Vibration, 270);
+    soundSwap->SetSprites(IconSprite(world, Icon::Sound), IconSprite(world, Icon::Close));
+    vibroSwap->SetSprites(IconSprite(world, Icon::Vibration), IconSprite(world, Icon::Close));
+    Button& gear = MakeIconButton(world, "Gear", &settings.GetTransform(), Icon::Play, {}, 110, P().card);
+    ButtonIcon(gear)->SetSprite(UiSystem::Of(world).Shapes().Icon(IconKind::Gear, 128));
+    ButtonSettings::Parts sp;
+    sp.timeAnimation = 0.35f;
+    sp.openWidth = 390;
+    sp.maskRect = &UiRect::Of(mask);
+    sp.spriteSound = soundSwap;
+    sp.spriteVibro = vibroSwap;
+    sp.settingsButton = &gear;
+    sp.soundButton = soundButton;
+    sp.vibroButton = vibroButton;
+    settings.Add<ButtonSettings>().SetParts(sp);
+
+    MainMenuScreen::Parts parts;
+    parts.bodyTransform = &UiRect::Of(bodyObject);
+    parts.songNameText = &song;
+    parts.difficultyText = &difficulty;
+    parts.wingButtonObject = &wing.Owner();
+    parts.sevenDaysButtonObject = &daily.Owner();
+    parts.tracksButtonTransform = &UiRect::Of(tracks.Owner());
+    parts.alert7Days = &badge.Owner();
+    parts.canvasGroup = &group;
+    parts.difficultyColors = {
+        {SongDifficulty::Easy, kEasy}, {SongDifficulty::Normal, kNormal}, {SongDifficulty::Hard, kHard}};
+    parts.wingButton = &wing;
+    parts.tracksButton = &tracks;
+    parts.shopButton = &shop;
+    parts.sevenDaysButton = &daily;
+    parts.tapRect = &tap;
+    root.Add<MainMenuScreen>().SetParts(parts);
+}
+
+// ---------------------------------------------------------------- run end and pause
+
+Transform& DialogBody(World& world, GameObject& root, Vector2 size, float y = 0) {
+    Transform& t = root.GetTransform();
+    Backdrop(world, t, P().backdrop);
+    Image& panel = Panel(world, "Panel", &t, {0, y}, size, P().panel, 56);
+    Image& rim = MakeImage(world, "Rim", &panel.GetTransform(), {0, size.y / 2 - 4}, {size.x - 80, 6},
+                           P().rim, RoundSprite(world, 3));
+    rim.SetMode(ImageMode::Sliced);
+    rim.SetRaycastTarget(false);
+    return panel.GetTransform();
+}
+
+void BuildLose(GameObject& root) {
+    World& world = root.GetWorld();
+    BuildScreenRoot(root);
+    Transform& p = DialogBody(world, root, {900, 1120});
+    Text(world, "Title", &p, "OOPS, YOU FELL!", type::kTitle - 6, {0, 440}, {840, 100}, Color::White(), true);
+    Text(world, "Subtitle", &p, "Watch a video to continue your run", type::kCaption, {0, 360}, {800, 50},
+         P().textDim);
+
+    // The countdown ring: a faint track, the emptying arc, the digits.
+    MakeImage(world, "RingTrack", &p, {0, 90}, {380, 380}, Color{1, 1, 1, 0.1f},
+              UiSystem::Of(world).Shapes().Circle(512))
+        .SetRaycastTarget(false);
+    Image& arc = MakeImage(world, "Ring", &p, {0, 90}, {380, 380}, P().advert,
+                           UiSystem::Of(world).Shapes().Circle(512));
+    arc.SetFillMethod(FillMethod::Radial);
+    arc.SetFillAmount(1);
+    arc.SetRaycastTarget(false);
+    MakeImage(world, "RingHole", &p, {0, 90}, {320, 320}, P().panel, UiSystem::Of(world).Shapes().Circle(512))
+        .SetRaycastTarget(false);
+    Label& digits = Text(world, "Timer", &p, "3", 170, {0, 96}, {320, 220}, Color::White(), true);
+
+    Button& go = MakeKitButton(world, "Continue", &p, "CONTINUE", {0, -230}, {640, 150},
+                               Style(P().advert, true, Icon::Video, type::kHeading));
+    Button& reload = MakeKitButton(world, "Reload", &p, "NO, THANKS", {0, -420}, {440, 110},
+                                   Style(P().card, false, Icon::Play, type::kBody));
+    reload.Owner().Add<UiGroup>();
+    reload.SetInteractable(false);
+
+    LoseScreen::Parts parts;
+    parts.timer = 3;
+    parts.timerText = &digits;
+    parts.progressBar = &arc;
+    parts.continueButton = &go;
+    parts.reloadButton = &reload;
+    root.Add<LoseScreen>().SetParts(parts);
+}
+
+void BuildWin(GameObject& root) {
+    World& world = root.GetWorld();
+    BuildScreenRoot(root);
+    Transform& p = DialogBody(world, root, {960, 1500}, 40);
+    Text(world, "Title", &p, "TRACK COMPLETE", type::kTitle - 6, {0, 640}, {900, 100}, P().gold, true);
+    Label& song = Text(world, "SongName", &p, "", type::kHeading, {0, 560}, {880, 70}, Color::White(), true);
+
+    std::vector<Image*> stars;
+    const Vector2 places[] = {{-230, 360}, {0, 410}, {230, 360}};
+    for (const Vector2& at : places) {
+        const float size = at.x == 0 ? 210 : 170;
+        MakeImage(world, "StarSlot", &p, at, {size, size}, kStarEmpty, IconSprite(world, Icon::Star, 256))
+            .SetRaycastTarget(false);
+        Image& star = IconImage(world, "Star", &p, Icon::Star, at, size, P().gold);
+        star.SetAlpha(0);
+        stars.push_back(&star);
+    }
+
+    Text(world, "ScoreCaption", &p, "SCORE", type::kCaption, {0, 210}, {400, 50}, P().textDim, true);
+    Label& score = Text(world, "Score", &p, "0", 120, {0, 120}, {700, 140}, Color::White(), true);
+    Image& record = Panel(world, "NewRecord", &p, {0, 20}, {360, 70}, P().danger, 35, false);
+    record.SetRaycastTarget(false);
+    Text(world, "Text", &record.GetTransform(), "NEW RECORD!", type::kCaption, {0, 2}, {340, 60},
+         Color::White(), true);
+    record.Owner().SetActive(false);
+
+    Text(world, "RouletteCaption", &p, "MULTIPLY YOUR COINS", type::kCaption, {0, -80}, {800, 50},
+         P().textDim, true);
+    BuildRoulette(world, p, {0, -320}, root.Find<TouchReceiver>());
+
+    Button& next = MakeKitButton(world, "Continue", &p, "NO, THANKS", {0, -640}, {440, 110},
+                                 Style(P().card, false, Icon::Play, type::kBody));
+
+    WinScreen::Parts parts;
+    parts.songNameText = &song;
+    parts.scoreText = &score;
+    parts.newRecordObject = &record.Owner();
+    parts.starsImages = stars;
+    parts.continueButton = &next;
+    root.Add<WinScreen>().SetParts(parts);
+}
+
+void BuildPause(GameObject& root) {
+    World& world = root.GetWorld();
+    BuildScreenRoot(root);
+    Transform& p = DialogBody(world, root, {820, 820});
+    IconImage(world, "Icon", &p, Icon::Pause, {0, 250}, 130, P().accent);
+    Text(world, "Title", &p, "PAUSED", type::kTitle, {0, 110}, {700, 100}, Color::White(), true);
+    Button& resume = MakeKitButton(world, "Continue", &p, "RESUME", {0, -90}, {560, 150},
+                                   Style(P().accent, true, Icon::Play, type::kHeading));
+    Button& restart = MakeKitButton(world, "Reload", &p, "RESTART", {0, -270}, {440, 110},
+                                    Style(P().card, false, Icon::Play, type::kBody));
+    root.Add<PauseScreen>().SetButtons(&resume, &restart);
+}
+
+}  // namespace
+
+void RegisterRunScreens(ScreenTemplateRegistry& registry) {
+    registry.Register("Screens/Ingame", BuildIngame);
+    registry.Register("Screens/MainMenu", BuildMainMenu);
+    registry.Register("Screens/Lose", BuildLose);
+    registry.Register("Screens/Win", BuildWin);
+    registry.Register("Screens/PauseScreen", BuildPause);
+}
+
+}  // namespace sb
