@@ -56,6 +56,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             c.cheatsOpen = true;
         } else if (a == "--sdk-log") {
             c.sdkLog = true;
+        } else if (a == "--open-screen") {
+            if (!value(c.openScreen) || c.openScreen.empty()) return fail("--open-screen needs a screen key");
         } else if (a == "--frames") {
             if (!value(v)) return fail("--frames needs a number of frames");
             if (!ParseNumber(v, c.frames) || c.frames < 0)
@@ -129,7 +131,9 @@ std::string CommandLineHelp() {
            "  --sdk-log            print the SDK toolkit's messages (start-up steps, adverts, misuse)\n"
            "  --validate-assets    check every asset, print one line per problem, exit non-zero on any\n"
            "  --cheats             developer build: put the cheat panel over the game\n"
-           "  --cheats-open        the same, with the panel open at start\n";
+           "  --cheats-open        the same, with the panel open at start\n"
+           "  --open-screen KEY    developer preview: show screen KEY (Shop, Tracks, 7Days, Lucky,\n"
+           "                       Character, Roulette, Kit) once the level scene is up\n";
 }
 
 std::string DefaultDataDir() {

@@ -19,6 +19,7 @@ struct CommandLine {
     bool cheats = false;      // register the developer cheat panel
     bool cheatsOpen = false;  // ... and open it at start (screenshots of the panel)
     bool sdkLog = false;      // print the SDK toolkit's own messages
+    std::string openScreen;   // developer preview: show this screen once the level scene is up
     int64_t frames = -1;      // -1: until the game ends (headless) or the window closes
     std::string dataDir;
     std::string assetsDir;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/DeveloperCheats.h"
+#include "app/DeveloperScreens.h"
 #include "app/EngineServices.h"
 #include "backends/headless/HeadlessLoop.h"
 #include "content/GameContent.h"
@@ -66,6 +67,7 @@ void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loadi
     RegisterGameScenes(world, content);
     if (options.cheats) InstallDeveloperCheats(world, options.cheatsOpen);
     AudioOffsetSetting::Apply(world, options.audioOffsetMs);  // the preferences are open now
+    if (!options.openScreen.empty()) OpenScreenWhenReady(world, options.openScreen);
 }
 
 // A clean exit saves the player's progress (nothing saves it behind the game's back).

@@ -4,7 +4,12 @@
 
 #include "content/GameContentService.h"
 #include "content/LevelTrack.h"
+<<<<<<< HEAD
 #include "content/RunStarter.h"
+=======
+#include "content/MetaScreenTemplates.h"
+#include "content/ScreenPictures.h"
+>>>>>>> main
 #include "content/effects/SupportServices.h"
 #include "economy/CoinsManager.h"
 #include "economy/SkinCollection.h"
@@ -57,6 +62,8 @@ void BuildLevelScene(World& world, const GameContentService& content,
     screens.SetUiCamera(&uiCamera);
 
     AddSupportServices(world, *content.Assets(), content.Effects());
+    RegisterMetaScreens(ScreenTemplateRegistry::Of(world), content.Assets());
+    InstallScreenPictures(world, content.Assets());
 
     GameObject& managersObject = world.CreateObject("Managers");
     managersObject.Add<SingletonManager>().singletonPrefabs = managers;

@@ -22,6 +22,7 @@ void DesktopInput::SetScreen(InputState& in, int windowWidth, int windowHeight, 
 
 void DesktopInput::BeginFrame(InputState& in) {
     in.keyPressedThisFrame.fill(false);
+    in.wheelDelta = {};
 }
 
 Vector2 DesktopInput::ToPixels(float x, float y) const {
@@ -87,6 +88,11 @@ void DesktopInput::Handle(const SDL_Event& e, InputState& in) {
         case SDL_KEYUP:
             SetSteeringKey(e.key.keysym.sym, false, in);
             break;
+        case SDL_MOUSEWHEEL: {
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            in.wheelDelta += Vector2{float(e.wheel.x), float(e.wheel.y)} * flip;
+            break;
+        }
         case SDL_MOUSEMOTION:
             mousePosition_ = ToPixels(float(e.motion.x), float(e.motion.y));
             break;

@@ -31,6 +31,8 @@ struct InputState {
     bool pointerReleasedThisFrame = false;
     std::array<bool, static_cast<size_t>(Key::Count)> keyPressedThisFrame{};
     std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{};
+    // Mouse wheel notches turned this frame (y > 0: away from the user, x > 0: to the right).
+    Vector2 wheelDelta;
     int screenWidth = 1080;
     int screenHeight = 1920;
     Rect safeArea{0, 0, 1080, 1920};

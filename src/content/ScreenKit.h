@@ -1,0 +1,128 @@
+// The game's screen kit: the visual language every game screen is built from, so the meta screens and
+// the run screens look like one finished title. Layout is on the 1080 x 1920 reference canvas.
+//
+//   Palette     per style: backdrop, panels, accent, gold (coins), advert purple, success green, text.
+//   Type        Title 76, Heading 54, Body 40, Caption 32 (canvas units); bold for titles and buttons.
+//   Panels      rounded (radius 44 for bodies, 28 for cards) over a soft drop shadow.
+//   Buttons     rounded, a darker lip below, bold label and optional icon; they press with a scale
+//               punch (PressPunch) and dim while not interactable.
+//   Icons       generated, white, tinted by the image: coin, wings, star, pause, sound, vibration, shop,
+//               tracks, calendar, play, close, lock, check, gift, video (rewarded advert), arrow.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/Sprite.h"
+
+namespace sb {
+
+class Button;
+class GameObject;
+class Image;
+class Label;
+class Transform;
+class World;
+
+namespace kit {
+
+struct Palette {
+    Color backdrop;    // full-screen dim behind a screen
+    Color panel;       // screen bodies
+    Color card;        // entries on a panel
+    Color cardLocked;  // entries not yet open
+    Color rim;         // thin highlight edge
+    Color accent;      // the main action
+    Color gold;        // coins and stars
+    Color advert;      // rewarded-advert actions
+    Color success;     // worn, claimed, open
+    Color danger;      // close
+    Color text;
+    Color textDim;
+    Color shadow;
+};
+
+// "Night" (default), "Dusk" and "Mint"; an unknown name gives the default.
+const Palette& PaletteFor(std::string_view style = "Night");
+
+namespace type {
+inline constexpr float kTitle = 76;
+inline constexpr float kHeading = 54;
+inline constexpr float kBody = 40;
+inline constexpr float kCaption = 32;
+}  // namespace type
+
+enum class Icon {
+    Coin,
+    Wings,
+    Star,
+    Pause,
+    Sound,
+    Vibration,
+    Shop,
+    Tracks,
+    Calendar,
+    Play,
+    Close,
+    Lock,
+    Check,
+    Gift,
+    Video,
+    Arrow,
+};
+
+// The icon's sprite (drawn once per world and size).
+SpritePtr IconSprite(World& world, Icon icon, int size = 128);
+// A soft shadow for a rounded panel (nine-sliced).
+SpritePtr ShadowSprite(World& world);
+// A rounded panel sprite (nine-sliced) of that corner radius.
+SpritePtr RoundSprite(World& world, int radius);
+// A vertical gradient bar, top colour to bottom colour (for backdrops and covers).
+SpritePtr GradientSprite(World& world, Color top, Color bottom);
+
+// A full-screen backdrop that also catches stray touches.
+Image& Backdrop(World& world, Transform& parent, Color color);
+// A rounded panel with a soft shadow under it; returns the panel.
+Image& Panel(World& world, std::string name, Transform* parent, Vector2 position, Vector2 size, Color color,
+             int radius = 44, bool shadow = true);
+Label& Text(World& world, std::string name, Transform* parent, std::string_view text, float size,
+            Vector2 position, Vector2 box, Color color, bool bold = false);
+Image& IconImage(World& world, std::string name, Transform* parent, Icon icon, Vector2 position, float size,
+                 Color color);
+
+struct ButtonStyle {
+    Color color;
+    Color textColor = Color::White();
+    float fontSize = type::kBody;
+    bool hasIcon = false;
+    Icon icon = Icon::Play;
+    int radius = 36;
+};
+// A pressable button: shadow, lip, face, optional icon left of the label, the label named "Text".
+Button& MakeKitButton(World& world, std::string name, Transform* parent, std::string_view text,
+                      Vector2 position, Vector2 size, const ButtonStyle& style);
+// A round icon-only button (close, pause, sound).
+Button& MakeIconButton(World& world, std::string name, Transform* parent, Icon icon, Vector2 position,
+                       float size, Color color, Color iconColor = Color::White());
+// The label of a kit button.
+Label* ButtonLabel(Button& button);
+
+// A screen title bar: the title centred, a close button at the right. Returns the close button.
+Button& TitleBar(World& world, Transform& parent, std::string_view title, float y, const Palette& palette);
+
+// The coin balance pill (coin icon + amount) that follows the wallet.
+GameObject& CoinBadge(World& world, Transform& parent, Vector2 position, const Palette& palette);
+
+}  // namespace kit
+
+// Pressing feedback of a kit button: a short scale punch when a touch goes down on it (only while its
+// button is interactable).
+class PressPunch final : public Component, public PointerDownHandler {
+public:
+    void OnPointerDown(const PointerEvent& e) override;
+    std::string_view TypeName() const override { return "PressPunch"; }
+};
+
+}  // namespace sb
