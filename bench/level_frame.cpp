@@ -1,5 +1,6 @@
 // One frame of the shipped level scene in steady play: the first track scrolling with its live
-// platforms (swaying ones too), the decor, score balls, tweens and particles, on the virtual clock.
+// platforms (swaying ones too), the ball jumping, riding and sliding under a steering finger, the decor,
+// score balls, tweens and particles, on the virtual clock.
 // Each benchmark iteration steps one frame; the figures are the median frame time and the heap
 // allocations of the median frame, with the share of frames that allocate at all (those that create
 // a score ball, a barrier or a decal, or set up a platform with a decal) and the mean per frame.
@@ -12,9 +13,12 @@
 
 #include "content/GameContent.h"
 #include "gameplay/LevelConfig.h"
+#include "gameplay/PlayerMovement.h"
+#include "platform/audio/MusicClock.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/World.h"
 #include "support/AllocationCounter.h"
+#include "support/SteeringBot.h"
 
 SB_DEFINE_ALLOCATION_HOOKS()
 
@@ -28,6 +32,7 @@ void BM_LevelSceneFrame(benchmark::State& state) {
     sb::World world;
     world.Input().SetScreen(1080, 1920);
     sb::AudioService::Install(world, nullptr);
+    sb::MusicClock::Install(world);  // as the program does
     sb::RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, sb::AssetWorker::Mode::Inline});
     for (int i = 0; i < 60 * 30 && !(world.ActiveSceneIndex() == 1 && sb::LevelConfig::Instance()); ++i)
         world.StepFrames(1);
@@ -35,13 +40,19 @@ void BM_LevelSceneFrame(benchmark::State& state) {
         state.SkipWithError("the level scene did not come up");
         return;
     }
-    world.StepSeconds(6);  // the run has started, pools and tween slots are warm
+    // A finger steers the ball onto every platform, so the run goes on (the bot runs outside the timing).
+    sb::test::SteeringBot bot;
+    for (int i = 0; i < 6 * 60; ++i) {  // the run has started, pools and tween slots are warm
+        bot.Feed(world);
+        world.StepFrames(1);
+    }
 
     std::vector<double> micros;
     std::vector<size_t> allocs;
     micros.reserve(kFrames);
     allocs.reserve(kFrames);
     for (auto _ : state) {
+        bot.Feed(world);
         sb::test::AllocationCounter counter;
         const auto start = std::chrono::steady_clock::now();
         world.StepFrames(1);
@@ -67,6 +78,10 @@ void BM_LevelSceneFrame(benchmark::State& state) {
     const sb::LevelConfig& level = *sb::LevelConfig::Instance();
     state.counters["live_platforms"] = static_cast<double>(level.LivePlatformCount());
     state.counters["shown"] = static_cast<double>(level.Stats().shown);
+    if (const auto* ball = world.FindFirst<sb::PlayerMovement>()) {
+        state.counters["landings"] = static_cast<double>(ball->Stats().perfect + ball->Stats().great);
+        state.counters["missed"] = static_cast<double>(ball->Stats().missed);
+    }
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_LevelSceneFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);

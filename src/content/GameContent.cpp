@@ -7,6 +7,8 @@
 #include "content/LevelScene.h"
 #include "content/LoaderScene.h"
 #include "gameplay/LevelConfig.h"
+#include "gameplay/PlayerMovement.h"
+#include "gameplay/ScoreManager.h"
 #include "levels/LevelsSystem.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/World.h"
@@ -64,6 +66,18 @@ std::string GameSummaryLine(World& world) {
             static_cast<long long>(c.reused), static_cast<long long>(c.created),
             static_cast<long long>(c.destroyed), level->LivePlatformCount(), level->ScoreBallsCreated(),
             level->IsFinish() ? "; finish built" : "");
+        line += text;
+    }
+    if (const PlayerMovement* ball = world.FindFirst<PlayerMovement>();
+        ball && world.ActiveSceneIndex() == 1) {
+        const PlayerMovement::Landings& l = ball->Stats();
+        const ScoreManager* score = ScoreManager::Instance();
+        char text[200];
+        std::snprintf(
+            text, sizeof text,
+            "\nball: landings perfect %d, great %d, missed %d; largest beat error %.1f ms; score %d",
+            static_cast<int>(l.perfect), static_cast<int>(l.great), static_cast<int>(l.missed),
+            l.maxBeatErrorSeconds * 1e3, score ? static_cast<int>(score->ScoreAmount()) : 0);
         line += text;
     }
     return line;

@@ -1,6 +1,7 @@
 #include "gameplay/LevelMovement.h"
 
 #include "gameplay/GameManager.h"
+#include "gameplay/RunTime.h"
 #include "platform/core/Time.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -23,12 +24,18 @@ void LevelMovement::StartMovement() {
 
 Sequence LevelMovement::Movement() {
     float t = _progressT;
+    // The distance is summed in double precision: a float position gains a rounding error with every
+    // step, which after a few minutes at speeds that are not a power-of-two fraction per frame adds up to
+    // milliseconds between the music and the track.
+    double z = GetTransform().Position().z;
     while (t < kMaxMovementSeconds) {
-        const float dt = Time().deltaTime;
+        const float dt = RunDeltaTime(*this);
         Transform& root = GetTransform();
-        root.SetPosition(root.Position() + Vector3{0, 0, -Speed * dt});
+        z -= static_cast<double>(Speed) * dt;
+        const Vector3 p = root.Position();
+        root.SetPosition({p.x, p.y, static_cast<float>(z)});
         co_await NextFrame{};
-        t += Time().deltaTime;
+        t += RunDeltaTime(*this);
     }
 }
 

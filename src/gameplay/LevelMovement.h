@@ -1,7 +1,8 @@
 // The track scroll: slides the level root toward the ball (which stays at world z 0) at Speed units per
 // second, so a platform's track-local z is its distance from the start and the music position is the
 // distance travelled divided by the speed. Sits on the level root with the level builder, which sets
-// Speed to BPM / 60 * SpeedScale.
+// Speed to BPM / 60 * SpeedScale. The scroll advances by the run's clock (RunTime.h), which follows the
+// music while it plays.
 //
 // One movement sequence scrolls for at most 100 s of frame time; StartMovement (the ball at the start
 // of the run) begins a new one. A fall and the finish stop it; a pause stops it and a resume or a

@@ -9,7 +9,9 @@
 #include "gameplay/LevelConfig.h"
 #include "gameplay/LevelMovement.h"
 #include "gameplay/Platform.h"
+#include "gameplay/RunTime.h"
 #include "gameplay/ScoreManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -62,6 +64,9 @@ void PlayerMovement::StartLevel() {
     LevelConfig* level = LevelConfig::Instance();
     if (!level) return;
     _nextPlatform = level->GetFirstPlatform();
+    // The run keeps time with the track's music from now on (the engine's run clock follows it).
+    if (MusicClock* clock = GetWorld().Service<MusicClock>())
+        if (const AudioSource* music = level->Music()) clock->Follow(*music);
     level->PlayAudio();
     if (LevelMovement* movement = _levelMovement.Get()) movement->StartMovement();
     if (Transform* view = _viewT.Get()) view->SetLocalRotation(Quaternion::Identity());
@@ -117,19 +122,26 @@ void PlayerMovement::LateUpdate() {
     if (move_ == Move::None || Time().frameCount == moveStartFrame_) return;
     if (move_ == Move::Jump) {
         const Platform* target = jumpTarget_.Get();
+        // Float sums of frame steps end within a hair of 1: that is the landing frame, not the one after.
+        float end = 1.0f - 1e-5f;
         if (target) {
             // The share of the distance the track has brought the target closer: the same as summing
             // frame time x speed / distance while the track scrolls at that speed, but exact at the beat.
             jumpT_ = 1.0f - (target->GetTransform().Position().z - jumpPosition_.z) / jumpDistance_;
+            // The landing is the frame nearest the beat: the target within half a frame's travel.
+            end = std::min(end, 1.0f - 0.5f * RunDeltaTime() * jumpSpeed_ / jumpDistance_);
         } else {
             jumpT_ += _sequenceTimeScale * RunDeltaTime() * jumpSpeed_ / jumpDistance_;
         }
-        // Float sums of frame steps end within a hair of 1: that is the landing frame, not the one after.
-        if (jumpT_ < 1.0f - 1e-5f) {
+        if (jumpT_ < end) {
             JumpStep(std::max(jumpT_, 0.0f));
             return;
         }
         move_ = Move::None;
+        if (target && jumpSpeed_ > 0)
+            stats_.maxBeatErrorSeconds =
+                std::max(stats_.maxBeatErrorSeconds,
+                         std::fabs(double(target->GetTransform().Position().z)) / jumpSpeed_);
         CheckOnPlatform();
         return;
     }
@@ -139,10 +151,6 @@ void PlayerMovement::LateUpdate() {
 bool PlayerMovement::CheckOnPlatform() {
     Platform* next = _nextPlatform.Get();
     if (!next) return true;
-    const float nextZ = next->GetTransform().Position().z;
-    const float speed = Speed();
-    if (speed > 0)
-        stats_.maxBeatErrorSeconds = std::max(stats_.maxBeatErrorSeconds, std::fabs(double(nextZ)) / speed);
     if (next->PlatformType == PlatformType::Finish) {
         if (GameManager* game = GameManager::Instance()) game->LevelPreFinish();
         SetFinish();
@@ -398,7 +406,7 @@ float PlayerMovement::Speed() const {
 }
 
 float PlayerMovement::RunDeltaTime() const {
-    return Time().deltaTime;
+    return sb::RunDeltaTime(*this);
 }
 
 }  // namespace sb

@@ -100,7 +100,7 @@ public:
     GameObject* SkinObject() const { return _skinObject.Get(); }
     SkinnedMeshRenderer* SkinRenderer() const { return _skinnedMeshRenderer.Get(); }
 
-    // Landings of the run, and how far from its beat the ball reached each platform it judged.
+    // Landings of the run, and how far from its beat each jump toward a platform ended.
     struct Landings {
         int32_t perfect = 0;
         int32_t great = 0;

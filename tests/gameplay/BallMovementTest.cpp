@@ -5,6 +5,7 @@
 
 #include "gameplay/BallFixture.h"
 #include "gameplay/TriggerLose.h"
+#include "platform/audio/MusicClock.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/PreferencesService.h"
 
@@ -16,13 +17,13 @@ class Ball : public BallFixture {};
 TEST_F(Ball, AJumpLastsTheMusicTimeToTheNextPlatformAndRisesWithItsDistance) {
     struct Case {
         float distance;
-        int frames;  // of the jump, at 60 frames a second
+        int frames;  // of the jump, at 60 frames a second (the landing is the frame nearest the beat)
         float height;
     };
     const Case cases[] = {
         {2.4f, 18, 1.2f},    // 0.3 s at 8 units a second
-        {5.0f, 38, 1.65f},   // 0.625 s: ends in the 38th frame; the height is clamped
-        {0.15f, 2, 0.1f},    // clamped from below
+        {5.0f, 37, 1.65f},   // 0.625 s = 37.5 frames: lands in the nearer frame; the height is clamped
+        {0.15f, 1, 0.1f},    // 1.125 frames; clamped from below
         {0.05f, 30, 1.65f},  // closer than 0.1: treated as 4 units (0.5 s) of its own time
     };
     for (const Case& c : cases) {
@@ -123,7 +124,7 @@ TEST_F(Ball, ARideOnAMovedPlatformLastsUntilHalfAUnitBeforeItsBarrier) {
     world().StepFrames(10);
     EXPECT_NE(ball._viewT.Get()->LocalEulerAngles().y, spinBefore) << "the view spins";
     const int frames = StepUntil([&] { return !ball.IsSpinning(); });
-    EXPECT_EQ(10 + frames, 45) << "0.75 s after the landing";
+    EXPECT_NEAR(10 + frames, 45, 1) << "0.75 s after the landing (ends once the spin's time passes it)";
     EXPECT_TRUE(ball.IsJumping()) << "the barrier starts the next jump";
     EXPECT_EQ(ball.MovedPlatform(), nullptr);
     EXPECT_EQ(moved->GetTransform().Parent(), &level_->GetTransform()) << "back under the level root";
@@ -190,8 +191,8 @@ TEST_F(Ball, APauseFreezesTheJumpAndAResumeOneSecondLaterPutsTheMusicAtTheDistan
     EXPECT_LE(StepUntil([&] { return music_->IsPlaying(); }), 2);
     EXPECT_NEAR(music_->Time(), -level_->GetTransform().Position().z / kSpeed, 1e-4)
         << "the music at the distance travelled (the track restarted in the same frame)";
-    const int frames = StepUntil([&] { return ball.NextPlatform() != target; });
-    EXPECT_EQ(9 + 1 + frames, 17) << "the jump goes on from where it stopped: 17 unpaused frames in all";
+    StepUntil([&] { return ball.NextPlatform() != target; });
+    EXPECT_NEAR(music_->Time(), 2.4 / kSpeed, 0.5 * kFrame) << "the jump went on and landed on the beat";
     EXPECT_EQ(ball.Stats().perfect, 1);
 }
 
