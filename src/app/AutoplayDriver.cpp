@@ -1,0 +1,49 @@
+#include "app/AutoplayDriver.h"
+
+#include <cstdio>
+
+namespace sb {
+namespace {
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string AutoplaySummaryLine(const AutoplayRun& r) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  ": %s%s, score %d, %d star%s, Perfect %d, Great %d, missed %d, coins %d, %.1f s virtual, "
+                  "%.2f s wall",
+                  r.won ? "won" : "lost", r.continued ? " (continued once)" : "", r.score, r.stars,
+                  r.stars == 1 ? "" : "s", r.perfect, r.great, r.missed, r.coins, r.virtualSeconds,
+                  r.wallSeconds);
+    return "track " + r.trackName + text;
+}
+
+std::string AutoplayJson(const AutoplayRun& r) {
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  ",\"won\":%s,\"continued\":%s,\"score\":%d,\"stars\":%d,\"perfect\":%d,\"great\":%d,"
+                  "\"missed\":%d,\"coins\":%d,\"virtualSeconds\":%.3f,\"wallSeconds\":%.3f}",
+                  r.won ? "true" : "false", r.continued ? "true" : "false", r.score, r.stars, r.perfect,
+                  r.great, r.missed, r.coins, r.virtualSeconds, r.wallSeconds);
+    return "{\"track\":" + JsonString(r.trackName) + ",\"guid\":" + JsonString(r.trackGuid) + text;
+}
+
+}  // namespace sb

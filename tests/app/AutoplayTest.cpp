@@ -1,0 +1,101 @@
+// The headless main job: the bot plays whole runs through the game's own scenes and screens on a fresh
+// data folder, and the progress it leaves is a player's: the next invocation plays the next track. The
+// human bot with one seed plays the same run every time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayDriver.h"
+#include "app/Program.h"
+
+namespace sb {
+namespace {
+
+std::filesystem::path FreshData(const std::string& name) {
+    const auto data = std::filesystem::path(SKYBEAT_TEST_TMP) / "autoplay" / name;
+    std::filesystem::remove_all(data);
+    return data;
+}
+
+struct Invocation {
+    int code = -1;
+    std::vector<std::string> lines;  // the JSON objects printed
+};
+
+Invocation Play(const std::filesystem::path& data, bool human, uint64_t seed, int runs = 1) {
+    CommandLine options;
+    options.headless = true;
+    options.autoplay = true;
+    options.autoplayHuman = human;
+    options.seed = seed;
+    options.seedGiven = true;
+    options.runs = runs;
+    options.json = true;
+    options.dataDir = data.string();
+    options.assetsDir = SKYBEAT_TEST_ASSETS;
+    Invocation out;
+    ::testing::internal::CaptureStdout();
+    out.code = RunProgram(options);
+    const std::string text = ::testing::internal::GetCapturedStdout();
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        if (text.compare(start, 1, "{") == 0) out.lines.push_back(text.substr(start, end - start));
+    return out;
+}
+
+std::string Field(const std::string& json, const std::string& key) {
+    std::smatch m;
+    if (!std::regex_search(json, m, std::regex("\"" + key + "\":(\"[^\"]*\"|[^,}]*)"))) return "";
+    return m[1];
+}
+
+// Everything of a run but its wall time.
+std::string WithoutWallTime(const std::string& json) {
+    return std::regex_replace(json, std::regex(",\"wallSeconds\":[^,}]*"), "");
+}
+
+TEST(Autoplay, APerfectRunWinsTheFirstTrackWithThreeStarsAndTheNextInvocationPlaysTheNext) {
+    const auto data = FreshData("perfect");
+    const Invocation first = Play(data, false, 1);
+    ASSERT_EQ(first.code, 0);
+    ASSERT_EQ(first.lines.size(), 1u);
+    const std::string& run = first.lines[0];
+    EXPECT_EQ(Field(run, "won"), "true") << run;
+    EXPECT_EQ(Field(run, "stars"), "3") << run;
+    EXPECT_EQ(Field(run, "missed"), "0") << run;
+    EXPECT_EQ(Field(run, "great"), "0") << run;
+    EXPECT_NE(Field(run, "perfect"), "0") << run;
+
+    const Invocation second = Play(data, false, 1);
+    ASSERT_EQ(second.code, 0);
+    ASSERT_EQ(second.lines.size(), 1u);
+    EXPECT_NE(Field(second.lines[0], "guid"), Field(run, "guid")) << second.lines[0];
+    EXPECT_EQ(Field(second.lines[0], "won"), "true") << second.lines[0];
+}
+
+TEST(Autoplay, TheHumanBotWithOneSeedPlaysTheSameRunEveryTime) {
+    const Invocation a = Play(FreshData("human-a"), true, 7);
+    const Invocation b = Play(FreshData("human-b"), true, 7);
+    ASSERT_EQ(a.code, 0);
+    ASSERT_EQ(b.code, 0);
+    ASSERT_EQ(a.lines.size(), 1u);
+    ASSERT_EQ(b.lines.size(), 1u);
+    EXPECT_EQ(WithoutWallTime(a.lines[0]), WithoutWallTime(b.lines[0]));
+}
+
+TEST(Autoplay, TheJsonLineEscapesTheTrackName) {
+    AutoplayRun run;
+    run.trackName = "A \"quoted\" \\ name\n";
+    run.won = true;
+    run.stars = 3;
+    const std::string json = AutoplayJson(run);
+    EXPECT_NE(json.find("\"track\":\"A \\\"quoted\\\" \\\\ name\\u000a\""), std::string::npos) << json;
+    EXPECT_EQ(json.find('\n'), std::string::npos);
+    EXPECT_NE(AutoplaySummaryLine(run).find("won, score 0, 3 stars"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sb
