@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "economy/CoinsManager.h"
+#include "gameplay/ScoreManager.h"
+#include "platform/physics/WorldStateHash.h"
+
 namespace sb {
 namespace {
 
@@ -44,6 +48,19 @@ std::string AutoplayJson(const AutoplayRun& r) {
                   r.won ? "true" : "false", r.continued ? "true" : "false", r.score, r.stars, r.perfect,
                   r.great, r.missed, r.coins, r.virtualSeconds, r.wallSeconds);
     return "{\"track\":" + JsonString(r.trackName) + ",\"guid\":" + JsonString(r.trackGuid) + text;
+}
+
+uint64_t GameStateHash(const World& world) {
+    StateHasher h;
+    h.Add(WorldStateHash(world));
+    if (const ScoreManager* score = ScoreManager::Instance()) {
+        h.Add(static_cast<uint64_t>(static_cast<uint32_t>(score->ScoreAmount())));
+        h.Add(static_cast<uint64_t>(static_cast<uint32_t>(score->Combo())));
+        h.Add(score->Progress());
+    }
+    if (const CoinsManager* coins = CoinsManager::Instance())
+        h.Add(static_cast<uint64_t>(static_cast<uint32_t>(coins->CoinsAmount())));
+    return h.Value();
 }
 
 }  // namespace sb

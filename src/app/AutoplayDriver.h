@@ -15,5 +15,8 @@ class World;
 std::string AutoplaySummaryLine(const AutoplayRun& run);
 // The same as one JSON object (no new line).
 std::string AutoplayJson(const AutoplayRun& run);
+// The world's state hash with the run's score, combo and wallet folded in: equal after the same
+// frames of the same script and seed.
+uint64_t GameStateHash(const World& world);
 
 }  // namespace sb

@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "app/AutoplayDriver.h"
+#include "app/EngineServices.h"
 #include "app/Program.h"
+#include "content/GameContent.h"
+#include "platform/audio/IAudioDevice.h"
+#include "platform/core/World.h"
+#include "platform/sdk/LocalSdk.h"
 
 namespace sb {
 namespace {
@@ -84,6 +89,32 @@ TEST(Autoplay, TheHumanBotWithOneSeedPlaysTheSameRunEveryTime) {
     ASSERT_EQ(a.lines.size(), 1u);
     ASSERT_EQ(b.lines.size(), 1u);
     EXPECT_EQ(WithoutWallTime(a.lines[0]), WithoutWallTime(b.lines[0]));
+}
+
+// The bot's script over `frames` frames of the game from a fresh data folder; the state hash after it.
+uint64_t HashAfter(const std::string& name, uint64_t seed, int frames) {
+    const auto data = FreshData(name);
+    World world(std::make_unique<VirtualClock>(), seed);
+    world.Input().SetScreen(1080, 1920);
+    InstallEngineServices(world, nullptr);
+    InstallLocalSdk(world, {data, AdSimulatorOptions::Headless()});
+    RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});
+    AutoplayBot bot(AutoplaySkill::Human, seed);
+    for (int i = 0; i < frames; ++i) {
+        bot.BeforeFrame(world);
+        world.StepFrames(1);
+        bot.AfterFrame(world);
+    }
+    return GameStateHash(world);
+}
+
+TEST(Autoplay, TheSameSeedAndScriptGiveTheSameStateHashAfterTheSameFrames) {
+    constexpr int kFrames = 60 * 30;  // the loader, the menu's tap and some twenty seconds of the run
+    const uint64_t first = HashAfter("hash-a", 5, kFrames);
+    EXPECT_EQ(HashAfter("hash-b", 5, kFrames), first);
+    // The hash sees the state: another seed aims elsewhere, and a frame more moves the track.
+    EXPECT_NE(HashAfter("hash-c", 6, kFrames), first);
+    EXPECT_NE(HashAfter("hash-d", 5, kFrames + 1), first);
 }
 
 TEST(Autoplay, TheJsonLineEscapesTheTrackName) {
