@@ -39,6 +39,14 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(c.audioOffsetMs, -45);
     EXPECT_FALSE(ParseCommandLine({}).options->audioOffsetMs) << "no offset given: the stored one applies";
     EXPECT_EQ(ParseCommandLine({"--audio-offset", "+300"}).options->audioOffsetMs, 300);
+
+    auto bot = ParseCommandLine({"--autoplay=human", "--track", "g-1", "--runs", "20", "--json"});
+    ASSERT_TRUE(bot.options) << bot.error;
+    EXPECT_TRUE(bot.options->autoplay && bot.options->autoplayHuman && bot.options->json);
+    EXPECT_EQ(bot.options->track, "g-1");
+    EXPECT_EQ(bot.options->runs, 20);
+    EXPECT_FALSE(ParseCommandLine({"--autoplay"}).options->autoplayHuman) << "plain autoplay is perfect";
+    EXPECT_EQ(ParseCommandLine({}).options->runs, 1);
 }
 
 TEST(CommandLine, TheCheatPanelIsOnlyForADeveloperRun) {
@@ -84,6 +92,12 @@ TEST(CommandLine, BadInputGivesOneLineError) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"headless"}, "unknown option"},
         {{"--ads"}, "--ads"},
+        {{"--runs"}, "--runs"},
+        {{"--runs", "0"}, "--runs"},
+        {{"--runs", "many"}, "--runs"},
+        {{"--track"}, "--track"},
+        {{"--track", ""}, "--track"},
+        {{"--autoplay=robot"}, "unknown option '--autoplay=robot'"},
         {{"--ads", "sometimes"}, "--ads"},
     };
     for (const auto& c : cases) {
