@@ -12,9 +12,12 @@
 #include "app/EngineServices.h"
 #include "app/Program.h"
 #include "content/GameContent.h"
+#include "gameplay/GameManager.h"
 #include "platform/audio/IAudioDevice.h"
 #include "platform/core/World.h"
 #include "platform/sdk/LocalSdk.h"
+#include "ui/framework/UiScreenManager.h"
+#include "ui/screens/LoseScreen.h"
 
 namespace sb {
 namespace {
@@ -115,6 +118,45 @@ TEST(Autoplay, TheSameSeedAndScriptGiveTheSameStateHashAfterTheSameFrames) {
     // The hash sees the state: another seed aims elsewhere, and a frame more moves the track.
     EXPECT_NE(HashAfter("hash-c", 6, kFrames), first);
     EXPECT_NE(HashAfter("hash-d", 5, kFrames + 1), first);
+}
+
+// A finger that stays off the screen until the lose screen shows: the ball falls at the first platform
+// off the centre line, the stored wing rescues it, it falls again; the bot then takes the paid continue
+// and steers to the finish.
+TEST(Autoplay, AFallIsRescuedByTheWingThenTheLoseScreensPaidContinueLeadsToAWin) {
+    const auto data = FreshData("continue");
+    World world;
+    world.Input().SetScreen(1080, 1920);
+    InstallEngineServices(world, nullptr);
+    InstallLocalSdk(world, {data, AdSimulatorOptions::Headless()});
+    RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});
+    AutoplayBot bot(AutoplaySkill::Perfect, 1);
+    bool sawLose = false;
+    int rescues = 0;
+    bool listening = false;
+    std::optional<AutoplayRun> run;
+    for (int i = 0; i < 60 * 60 * 4 && !run; ++i) {
+        bot.BeforeFrame(world);
+        UiScreenManager* screens = UiScreenManager::Instance(world);
+        sawLose = sawLose || (screens && screens->IsScreenActive(LoseScreen::kKey));
+        GameManager* game = GameManager::Instance();
+        if (game && !listening) {
+            listening = true;
+            game->OnSaveOnWings.Add([&rescues] { ++rescues; });
+        }
+        if (!sawLose && game && bot.Taps() > 0 && world.Input().touchCount > 0 &&
+            world.Input().touches[0].phase != TouchPhase::Began) {
+            world.Input().touches[0].phase = TouchPhase::Stationary;  // the finger rests: no steering
+        }
+        world.StepFrames(1);
+        run = bot.AfterFrame(world);
+    }
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(sawLose);
+    EXPECT_EQ(rescues, 1);
+    EXPECT_TRUE(run->continued);
+    EXPECT_TRUE(run->won);
+    EXPECT_GE(run->missed, 2);
 }
 
 TEST(Autoplay, TheJsonLineEscapesTheTrackName) {
