@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "economy/CoinsManager.h"
@@ -30,6 +31,18 @@ namespace {
 
 constexpr float kFingerY = 400;           // where the steering finger rests, pixels from the bottom
 constexpr Vector2 kStartArea{540, 1000};  // the main menu's start area, away from its buttons
+
+// VmRSS of this process in KiB (0 where /proc is not there).
+int64_t ResidentKiB() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long long kib = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmRSS: %lld kB", &kib) == 1) break;
+    std::fclose(f);
+    return kib;
+}
 
 double WallSeconds() {
     using namespace std::chrono;
@@ -196,6 +209,8 @@ void AutoplayBot::BeginRun(World& world) {
     continued_ = false;
     runStartVirtual_ = world.Time().time;
     runStartWall_ = WallSeconds();
+    startCounters_ = world.Counters();
+    startResidentKiB_ = ResidentKiB();
 }
 
 AutoplayRun AutoplayBot::EndRun(World& world, bool won) {
@@ -219,6 +234,8 @@ AutoplayRun AutoplayBot::EndRun(World& world, bool won) {
     if (const CoinsManager* coins = CoinsManager::Instance()) r.coins = coins->CoinsAmount();
     r.virtualSeconds = world.Time().time - runStartVirtual_;
     r.wallSeconds = WallSeconds() - runStartWall_;
+    r.atStart = startCounters_;
+    r.residentKiB = startResidentKiB_;
     return r;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Counters.h"
 #include "platform/core/Input.h"
 #include "platform/core/Ref.h"
 
@@ -39,6 +40,10 @@ struct AutoplayRun {
     bool continued = false;     // the lose screen's paid continue was taken
     double virtualSeconds = 0;  // from the run's start to its end, on the game's clock
     double wallSeconds = 0;
+    // The engine's counters and the process's resident memory as the run started (the level scene
+    // freshly built for its track): equal for a track's every visit when nothing leaks.
+    EngineCounters atStart;
+    int64_t residentKiB = 0;
 };
 
 class AutoplayBot {
@@ -95,6 +100,8 @@ private:
     bool continued_ = false;
     double runStartVirtual_ = 0;
     double runStartWall_ = 0;
+    EngineCounters startCounters_;
+    int64_t startResidentKiB_ = 0;
     std::optional<AutoplayRun> ended_;
 };
 

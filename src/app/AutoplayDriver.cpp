@@ -47,7 +47,17 @@ std::string AutoplayJson(const AutoplayRun& r) {
                   "\"missed\":%d,\"coins\":%d,\"virtualSeconds\":%.3f,\"wallSeconds\":%.3f}",
                   r.won ? "true" : "false", r.continued ? "true" : "false", r.score, r.stars, r.perfect,
                   r.great, r.missed, r.coins, r.virtualSeconds, r.wallSeconds);
-    return "{\"track\":" + JsonString(r.trackName) + ",\"guid\":" + JsonString(r.trackGuid) + text;
+    char counters[320];
+    const EngineCounters& c = r.atStart;
+    std::snprintf(counters, sizeof counters,
+                  ",\"atStart\":{\"objects\":%lld,\"components\":%lld,\"sequences\":%lld,\"timers\":%lld,"
+                  "\"listeners\":%lld,\"tweens\":%lld,\"residentKiB\":%lld}}",
+                  (long long)c.liveObjects, (long long)c.liveComponents, (long long)c.runningSequences,
+                  (long long)c.pendingDelayedCalls, (long long)c.eventListeners, (long long)c.liveTweens,
+                  (long long)r.residentKiB);
+    std::string out = "{\"track\":" + JsonString(r.trackName) + ",\"guid\":" + JsonString(r.trackGuid) + text;
+    out.pop_back();  // the closing brace: the counters follow
+    return out + counters;
 }
 
 uint64_t GameStateHash(const World& world) {

@@ -3,6 +3,7 @@
 // human bot with one seed plays the same run every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -157,6 +158,44 @@ TEST(Autoplay, AFallIsRescuedByTheWingThenTheLoseScreensPaidContinueLeadsToAWin)
     EXPECT_TRUE(run->continued);
     EXPECT_TRUE(run->won);
     EXPECT_GE(run->missed, 2);
+}
+
+int64_t Counter(const std::string& json, const std::string& key) {
+    const std::string counters = json.substr(json.find("\"atStart\""));
+    return std::stoll(Field(counters, key));
+}
+
+// Twenty reloads through the whole catalogue (eight tracks) in one process: what is alive as a run
+// starts stays what it was in the first cycle, and the resident memory stays within 5 % of it.
+TEST(Autoplay, SoakTwentyRunsThroughTheCatalogueGrowNothing) {
+    constexpr size_t kTracks = 8;
+    const Invocation soak = Play(FreshData("soak"), false, 1, 20);
+    ASSERT_EQ(soak.code, 0);
+    ASSERT_EQ(soak.lines.size(), 20u);
+    int64_t firstCycleObjects = 0, firstCycleComponents = 0;
+    for (size_t i = 0; i < kTracks; ++i) {
+        firstCycleObjects = std::max(firstCycleObjects, Counter(soak.lines[i], "objects"));
+        firstCycleComponents = std::max(firstCycleComponents, Counter(soak.lines[i], "components"));
+    }
+    const int64_t firstCycleKiB = Counter(soak.lines[kTracks], "residentKiB");
+    for (size_t i = kTracks; i < soak.lines.size(); ++i) {
+        const std::string& run = soak.lines[i];
+        const std::string& sameTrack = soak.lines[i % kTracks];
+        SCOPED_TRACE(run);
+        EXPECT_EQ(Field(run, "guid"), Field(sameTrack, "guid")) << "the catalogue comes round again";
+        EXPECT_EQ(Field(run, "won"), "true");
+        // Listeners, delayed calls and sequences are the same for a track's every visit.
+        for (const char* key : {"listeners", "timers", "sequences"})
+            EXPECT_EQ(Counter(run, key), Counter(sameTrack, key)) << key;
+        // Objects and tweens differ by the menu's animations in flight (and the lucky boxes after every
+        // fifth win), never beyond the first cycle's spread.
+        EXPECT_LE(Counter(run, "objects"), firstCycleObjects * 105 / 100 + 20);
+        EXPECT_LE(Counter(run, "components"), firstCycleComponents * 105 / 100 + 40);
+        EXPECT_LE(Counter(run, "tweens"), 20);
+        if (firstCycleKiB > 0) {
+            EXPECT_LE(Counter(run, "residentKiB"), firstCycleKiB * 105 / 100);
+        }
+    }
 }
 
 TEST(Autoplay, TheJsonLineEscapesTheTrackName) {
