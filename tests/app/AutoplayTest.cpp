@@ -63,7 +63,7 @@ std::string Field(const std::string& json, const std::string& key) {
 
 // Everything of a run but its wall time.
 std::string WithoutWallTime(const std::string& json) {
-    return std::regex_replace(json, std::regex(",\"wallSeconds\":[^,}]*"), "");
+    return std::regex_replace(json, std::regex(",\"(wallSeconds|residentKiB)\":[^,}]*"), "");
 }
 
 TEST(Autoplay, APerfectRunWinsTheFirstTrackWithThreeStarsAndTheNextInvocationPlaysTheNext) {
