@@ -12,6 +12,7 @@ void RunStarter::Start() {
 }
 
 void RunStarter::Update() {
+    if (_startByItself) return;
     const InputState& in = GetWorld().Input();
     if (in.touchCount > 0 && in.GetTouch(0).phase == TouchPhase::Began) StartRun();
 }
