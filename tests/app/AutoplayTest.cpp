@@ -160,6 +160,12 @@ TEST(Autoplay, AFallIsRescuedByTheWingThenTheLoseScreensPaidContinueLeadsToAWin)
     EXPECT_GE(run->missed, 2);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 int64_t Counter(const std::string& json, const std::string& key) {
     const std::string counters = json.substr(json.find("\"atStart\""));
     return std::stoll(Field(counters, key));
@@ -192,7 +198,9 @@ TEST(Autoplay, SoakTwentyRunsThroughTheCatalogueGrowNothing) {
         EXPECT_LE(Counter(run, "objects"), firstCycleObjects * 105 / 100 + 20);
         EXPECT_LE(Counter(run, "components"), firstCycleComponents * 105 / 100 + 40);
         EXPECT_LE(Counter(run, "tweens"), 20);
-        if (firstCycleKiB > 0) {
+        // AddressSanitizer holds freed memory in quarantine, so the resident figure is only meaningful
+        // in a plain build.
+        if (firstCycleKiB > 0 && !kSanitized) {
             EXPECT_LE(Counter(run, "residentKiB"), firstCycleKiB * 105 / 100);
         }
     }
