@@ -46,6 +46,17 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             c.headless = true;
         } else if (a == "--autoplay") {
             c.autoplay = true;
+        } else if (a == "--autoplay=human") {
+            c.autoplay = true;
+            c.autoplayHuman = true;
+        } else if (a == "--json") {
+            c.json = true;
+        } else if (a == "--track") {
+            if (!value(c.track) || c.track.empty()) return fail("--track needs a track GUID");
+        } else if (a == "--runs") {
+            if (!value(v)) return fail("--runs needs a number of runs");
+            if (!ParseNumber(v, c.runs) || c.runs < 1 || c.runs > 100000)
+                return fail("--runs: not a number of runs between 1 and 100000: '" + v + "'");
         } else if (a == "--validate-assets") {
             c.validateAssets = true;
         } else if (a == "--fullscreen") {
@@ -129,7 +140,11 @@ std::string CommandLineHelp() {
            "  --help               show this text and exit\n"
            "  --version            print the version and exit\n"
            "  --headless           run without a window or sound device, on a virtual clock\n"
-           "  --autoplay           let the built-in bot play (headless runs print a run summary)\n"
+           "  --autoplay[=human]   let the built-in bot play (headless runs print a run summary);\n"
+           "                       =human aims with a reaction time and noise seeded by --seed\n"
+           "  --track GUID         play this track first (as if picked in the tracks list)\n"
+           "  --runs N             runs the bot plays before the program ends (default 1)\n"
+           "  --json               print each run as one JSON object per line\n"
            "  --frames N           stop after N frames\n"
            "  --data-dir DIR       where progress is saved (default $XDG_DATA_HOME/skybeat)\n"
            "  --assets DIR         the game's assets folder (default: the repository's assets/)\n"

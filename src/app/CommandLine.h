@@ -14,6 +14,10 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool autoplay = false;
+    bool autoplayHuman = false;  // --autoplay=human: reaction time and aim noise
+    std::string track;           // --track GUID: play this track first
+    int runs = 1;                // --runs N: runs the bot plays before the program ends
+    bool json = false;           // one JSON object per run instead of the summary line
     bool validateAssets = false;
     bool fullscreen = false;
     bool cheats = false;      // register the developer cheat panel

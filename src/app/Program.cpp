@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/AutoplayDriver.h"
 #include "app/DeveloperCheats.h"
 #include "app/DeveloperScreens.h"
 #include "app/EngineServices.h"
@@ -73,6 +74,10 @@ void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loadi
     if (options.cheats) InstallDeveloperCheats(world, options.cheatsOpen);
     AudioOffsetSetting::Apply(world, options.audioOffsetMs);  // the preferences are open now
     if (!options.openScreen.empty()) OpenScreenWhenReady(world, options.openScreen);
+    if (!options.track.empty())
+        if (auto* prefs = world.Service<PreferencesService>())
+            prefs->Store().SetString(LevelsSystem::kSelectedLevelKey,
+                                     options.track);  // as the tracks list does
 }
 
 // A clean exit saves the player's progress (nothing saves it behind the game's back). A failure was
@@ -81,6 +86,42 @@ bool SaveProgress(World& world) {
     auto* prefs = world.Service<PreferencesService>();
     if (!prefs || !prefs->Store().HasUnsavedChanges()) return true;
     return prefs->Store().Save();
+}
+
+// The bot plays options.runs runs, printing each; ends once the last run's flow is back at the menu.
+int RunAutoplay(World& world, VirtualClock& clock, const CommandLine& options) {
+    AutoplayBot bot(options.autoplayHuman ? AutoplaySkill::Human : AutoplaySkill::Perfect, SeedFor(options));
+    int runs = 0;
+    bool failed = false;
+    HeadlessOptions run;
+    // Each run is a few minutes of game time at most; a stuck flow ends the program with an error.
+    run.maxFrames = options.frames >= 0 ? options.frames : int64_t(60) * 60 * 10 * options.runs;
+    run.beforeFrame = [&](World& w) { bot.BeforeFrame(w); };
+    run.afterFrame = [&](World& w) {
+        if (g_stopRequested) return false;
+        if (const LevelsSystem* levels = LevelsSystem::Instance(); levels && !levels->Failure().empty()) {
+            failed = true;
+            return false;
+        }
+        if (auto done = bot.AfterFrame(w)) {
+            ++runs;
+            const std::string line = options.json ? AutoplayJson(*done) : AutoplaySummaryLine(*done);
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
+        return runs < options.runs || !bot.AtMainMenu(w);
+    };
+    HeadlessLoop loop(world, clock);
+    const int64_t frames = loop.Run(run);
+    if (failed) std::printf("%s\n", GameSummaryLine(world).c_str());
+    if (runs < options.runs && !g_stopRequested) {
+        Log::Error("autoplay: stopped after " + std::to_string(runs) + " of " + std::to_string(options.runs) +
+                   " runs after " + std::to_string(frames) + " frames" +
+                   (world.QuitRequested() ? ", the game quit" : "") + " (" + GameSummaryLine(world) + ")");
+        failed = true;
+    }
+    bool saved = SaveProgress(world);
+    return failed ? 1 : (saved ? 0 : 1);
 }
 
 int RunHeadless(const CommandLine& options) {
@@ -92,6 +133,7 @@ int RunHeadless(const CommandLine& options) {
     InstallSdk(world, options, /*headless=*/true);
     // Loads run inside the frame's pump, so a headless run is the same frame for frame.
     StartGame(world, options, AssetWorker::Mode::Inline);
+    if (options.autoplay) return RunAutoplay(world, clockRef, options);
     HeadlessOptions run;
     run.maxFrames = options.frames >= 0 ? options.frames : 60 * 60 * 10;  // ten minutes of game time at most
     // Until the run itself is playable headless, a run without --frames ends once start-up is over:

@@ -44,6 +44,14 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(import.options->importFile, "My Song.flac");
     EXPECT_EQ(import.options->importDifficulty, "Hard");
     EXPECT_EQ(import.options->importName, "Mine");
+
+    auto bot = ParseCommandLine({"--autoplay=human", "--track", "g-1", "--runs", "20", "--json"});
+    ASSERT_TRUE(bot.options) << bot.error;
+    EXPECT_TRUE(bot.options->autoplay && bot.options->autoplayHuman && bot.options->json);
+    EXPECT_EQ(bot.options->track, "g-1");
+    EXPECT_EQ(bot.options->runs, 20);
+    EXPECT_FALSE(ParseCommandLine({"--autoplay"}).options->autoplayHuman) << "plain autoplay is perfect";
+    EXPECT_EQ(ParseCommandLine({}).options->runs, 1);
 }
 
 TEST(CommandLine, TheCheatPanelIsOnlyForADeveloperRun) {
@@ -89,6 +97,12 @@ TEST(CommandLine, BadInputGivesOneLineError) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"headless"}, "unknown option"},
         {{"--ads"}, "--ads"},
+        {{"--runs"}, "--runs"},
+        {{"--runs", "0"}, "--runs"},
+        {{"--runs", "many"}, "--runs"},
+        {{"--track"}, "--track"},
+        {{"--track", ""}, "--track"},
+        {{"--autoplay=robot"}, "unknown option '--autoplay=robot'"},
         {{"--ads", "sometimes"}, "--ads"},
         {{"--import"}, "--import"},
         {{"--import", "a.ogg", "--difficulty", "Medium"}, "--difficulty"},

@@ -23,6 +23,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MusicClock.h"
+#include "platform/core/Input.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
 #include "support/SteeringBot.h"
@@ -57,7 +58,8 @@ protected:
         RunResult r;
         bool listening = false;
         bool started = false;
-        int readyFrames = 0;
+        int levelFrames = 0;
+        PointerTouchTracker startTap;
         test::SteeringBot bot;
         for (int frame = 0; frame < kMaxFrames && !r.finished && r.falls == 0; ++frame) {
             if (steer) bot.Feed(world);
@@ -77,12 +79,9 @@ protected:
                         r.firstMissZ = ball->NextPlatform()->GetTransform().LocalPosition().z;
                 });
             }
-            // A second after the level scene is up, the run starts as a tap on the main menu's start
-            // area does: inside a frame, from the game manager's own object.
-            if (!started && ++readyFrames == 60)
-                world.Delay(game, 0.0f, [] {
-                    if (GameManager* g = GameManager::Instance()) g->LevelStart();
-                });
+            // The level scene's first frames ran: a tap on the main menu's start area starts the run.
+            if (!started && ++levelFrames >= 60 && levelFrames <= 62)
+                startTap.Feed(world.Input(), levelFrames == 60, {540, 1000});
             r.landings = ball->Stats();
             const AudioSource* music = level->Music();
             const LevelMovement* movement = level->Owner().Find<LevelMovement>();

@@ -76,6 +76,12 @@ public:
         return nullptr;
     }
     size_t ObjectCount() const { return objects_.size(); }
+    // Visits every object of every scene that is not a template's prototype, in creation order.
+    template <class F>
+    void ForEachObject(F&& visit) const {
+        for (const auto& o : objects_)
+            if (!o->isPrototype_) visit(static_cast<const GameObject&>(*o));
+    }
 
     // While a build scope is open, Awake/OnEnable of new components wait until it closes, so a hierarchy
     // is complete before any of it wakes (template copies and scene builds open one).
