@@ -50,7 +50,12 @@ void GameManager::Awake() {
         stored = 0;
     }
     _saveWingCount = stored;
-    AppPresence::Of(GetWorld()).OnChanged.Add(*this, &GameManager::OnPresenceChanged);
+    _presenceListener = AppPresence::Of(GetWorld()).OnChanged.Add(*this, &GameManager::OnPresenceChanged);
+}
+
+void GameManager::OnDestroy() {
+    if (AppPresence* presence = GetWorld().Service<AppPresence>())
+        presence->OnChanged.Remove(_presenceListener);
 }
 
 void GameManager::Start() {

@@ -83,6 +83,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void CheckBonusScreen();
@@ -94,6 +95,8 @@ private:
     bool _saveWingUsed = false;
     bool _runGoingOn = false;
     bool _paused = false;
+    // The presence notice outlives every level scene, so the manager takes its listener back when it goes.
+    ListenerToken _presenceListener = 0;
 };
 
 }  // namespace sb
