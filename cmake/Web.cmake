@@ -73,7 +73,9 @@ sb_web_module(sb_ui      src/platform/ui EXCLUDE ".*/Font\\.cpp$" EXTRA ${SKYBEA
 sb_web_module(sb_sdk     src/platform/sdk)
 sb_web_module(sb_headless src/backends/headless)
 sb_web_module(sb_game    src SUBDIRS game gameplay levels economy ui/framework ui/screens toolkit services
-  cheats content)
+  cheats content
+  # Track generation (SHA-1 name GUIDs through libcrypto) serves the tools and --import only.
+  EXCLUDE ".*/layout/(NameGuid|LevelGenerator)\\.cpp$")
 # The GL passes of the desktop backend (everything but its SDL2 window, input, sound and PNG files),
 # and the browser's own window, input, sound and storage.
 file(GLOB SKYBEAT_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/desktop/Gl*.cpp

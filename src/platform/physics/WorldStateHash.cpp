@@ -1,6 +1,6 @@
 #include "platform/physics/WorldStateHash.h"
 
-#include <bit>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -16,7 +16,9 @@ void StateHasher::Add(uint64_t value) {
 }
 
 void StateHasher::Add(float value) {
-    Add(static_cast<uint64_t>(std::bit_cast<uint32_t>(value)));
+    uint32_t bits = 0;  // the float's bit pattern (std::bit_cast is missing from the browser's library)
+    std::memcpy(&bits, &value, sizeof bits);
+    Add(static_cast<uint64_t>(bits));
 }
 
 void StateHasher::Add(std::string_view text) {
