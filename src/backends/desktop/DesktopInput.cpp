@@ -38,32 +38,6 @@ Vector2 DesktopInput::NormalizedToPixels(float x, float y) const {
     return {x * float(pixelWidth_) - float(picture_.x), (1.0f - y) * float(pixelHeight_) - float(picture_.y)};
 }
 
-DesktopInput::Finger* DesktopInput::FindFinger(int64_t sdlId) {
-    for (Finger& f : fingers_)
-        if (f.inUse && !f.released && f.sdlId == sdlId) return &f;
-    return nullptr;
-}
-
-DesktopInput::Finger* DesktopInput::NewFinger(int64_t sdlId) {
-    // The lowest finger id not in use, as phones number their touches.
-    for (int id = 0; id < InputState::kMaxTouches; ++id) {
-        bool taken = false;
-        for (const Finger& f : fingers_)
-            taken = taken || (f.inUse && f.fingerId == id);
-        if (taken) continue;
-        for (Finger& f : fingers_) {
-            if (f.inUse) continue;
-            f = Finger{};
-            f.inUse = true;
-            f.sdlId = sdlId;
-            f.fingerId = id;
-            f.began = true;
-            return &f;
-        }
-    }
-    return nullptr;  // more fingers than the engine tracks: the extra one is ignored
-}
-
 // The arrow keys and A/D steer; a key counts as held from its press to its release.
 void DesktopInput::SetSteeringKey(int32_t key, bool down, InputState& in) {
     if (key == SDLK_LEFT || key == SDLK_a) in.keyHeld[KeyIndex(Key::Left)] = down;
@@ -132,24 +106,13 @@ void DesktopInput::Handle(const SDL_Event& e, InputState& in) {
             }
             break;
         case SDL_FINGERDOWN:
-            if (FindFinger(int64_t(e.tfinger.fingerId))) break;  // already down
-            if (Finger* f = NewFinger(int64_t(e.tfinger.fingerId))) {
-                f->position = NormalizedToPixels(e.tfinger.x, e.tfinger.y);
-                f->reported = f->position;
-            }
+            fingers_.Down(int64_t(e.tfinger.fingerId), NormalizedToPixels(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERMOTION:
-            if (Finger* f = FindFinger(int64_t(e.tfinger.fingerId))) {
-                f->position = NormalizedToPixels(e.tfinger.x, e.tfinger.y);
-                f->moved = true;
-            }
+            fingers_.Move(int64_t(e.tfinger.fingerId), NormalizedToPixels(e.tfinger.x, e.tfinger.y));
             break;
         case SDL_FINGERUP:
-            if (Finger* f = FindFinger(int64_t(e.tfinger.fingerId))) {
-                f->position = NormalizedToPixels(e.tfinger.x, e.tfinger.y);
-                f->moved = f->moved || !(f->position == f->reported);
-                f->released = true;
-            }
+            fingers_.Up(int64_t(e.tfinger.fingerId), NormalizedToPixels(e.tfinger.x, e.tfinger.y));
             break;
         default:
             break;
@@ -164,33 +127,9 @@ void DesktopInput::EndFrame(InputState& in) {
         mouseReleasePending_ = false;
     }
 
-    bool anyFinger = false;
-    for (const Finger& f : fingers_)
-        anyFinger = anyFinger || f.inUse;
-    if (!anyFinger) return;
-
     // Fingers on a touch screen are the touches; the pointer keeps following the mouse (SDL moves it
     // with the first finger too).
-    int count = 0;
-    for (Finger& f : fingers_) {
-        if (!f.inUse) continue;
-        Touch& t = in.touches[static_cast<size_t>(count++)];
-        t.fingerId = f.fingerId;
-        t.position = f.position;
-        t.deltaPosition = f.began ? Vector2{} : f.position - f.reported;
-        if (f.began)
-            t.phase = TouchPhase::Began;
-        else if (f.released)
-            t.phase = TouchPhase::Ended;
-        else
-            t.phase = f.moved && !(t.deltaPosition == Vector2{}) ? TouchPhase::Moved : TouchPhase::Stationary;
-        const bool endsNow = f.released && !f.began;
-        f.reported = f.position;
-        f.began = false;
-        f.moved = false;
-        if (endsNow) f.inUse = false;  // Ended was reported; the slot is free next frame
-    }
-    in.touchCount = count;
+    fingers_.Write(in);
 }
 
 }  // namespace sb

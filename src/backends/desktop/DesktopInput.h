@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "backends/desktop/PortraitLayout.h"
+#include "platform/core/FingerSlots.h"
 #include "platform/core/Input.h"
 
 union SDL_Event;
@@ -35,21 +36,8 @@ public:
     bool PointerHidden() const { return pointerHidden_; }
 
 private:
-    struct Finger {
-        bool inUse = false;
-        int64_t sdlId = 0;
-        int fingerId = 0;
-        Vector2 position;
-        Vector2 reported;  // position at the last frame it was reported
-        bool began = false;
-        bool moved = false;
-        bool released = false;
-    };
-
     Vector2 ToPixels(float x, float y) const;
     Vector2 NormalizedToPixels(float x, float y) const;
-    Finger* FindFinger(int64_t sdlId);
-    Finger* NewFinger(int64_t sdlId);
     void ReleaseMouse();
     static void SetSteeringKey(int32_t key, bool down, InputState& in);
 
@@ -58,7 +46,7 @@ private:
     bool mousePressFed_ = true;  // the current press was seen by at least one frame
     bool mouseReleasePending_ = false;
     Vector2 mousePosition_;
-    std::array<Finger, InputState::kMaxTouches> fingers_{};
+    FingerSlots fingers_;
     float pointScaleX_ = 1, pointScaleY_ = 1;
     int pixelWidth_ = 720, pixelHeight_ = 1280;
     PixelBox picture_{0, 0, 720, 1280};

@@ -38,53 +38,16 @@ void WebInput::MouseUp(double x, double y) {
         mouseReleasePending_ = true;  // keep it held for the one frame that reports Began
 }
 
-WebInput::Finger* WebInput::FindFinger(int64_t id) {
-    for (Finger& f : fingers_)
-        if (f.inUse && !f.released && f.browserId == id) return &f;
-    return nullptr;
-}
-
-WebInput::Finger* WebInput::NewFinger(int64_t id) {
-    // The lowest finger id not in use.
-    for (int fid = 0; fid < InputState::kMaxTouches; ++fid) {
-        bool taken = false;
-        for (const Finger& f : fingers_)
-            taken = taken || (f.inUse && f.fingerId == fid);
-        if (taken) continue;
-        for (Finger& f : fingers_) {
-            if (f.inUse) continue;
-            f = Finger{};
-            f.inUse = true;
-            f.browserId = id;
-            f.fingerId = fid;
-            f.began = true;
-            return &f;
-        }
-    }
-    return nullptr;  // more fingers than the engine tracks: the extra one is ignored
-}
-
 void WebInput::TouchDown(int64_t id, double x, double y) {
-    if (FindFinger(id)) return;  // already down
-    if (Finger* f = NewFinger(id)) {
-        f->position = ToPixels(x, y);
-        f->reported = f->position;
-    }
+    fingers_.Down(id, ToPixels(x, y));
 }
 
 void WebInput::TouchMove(int64_t id, double x, double y) {
-    if (Finger* f = FindFinger(id)) {
-        f->position = ToPixels(x, y);
-        f->moved = true;
-    }
+    fingers_.Move(id, ToPixels(x, y));
 }
 
 void WebInput::TouchUp(int64_t id, double x, double y) {
-    if (Finger* f = FindFinger(id)) {
-        f->position = ToPixels(x, y);
-        f->moved = f->moved || !(f->position == f->reported);
-        f->released = true;
-    }
+    fingers_.Up(id, ToPixels(x, y));
 }
 
 void WebInput::ReleaseAll() {
@@ -94,8 +57,7 @@ void WebInput::ReleaseAll() {
         else
             mouseReleasePending_ = true;
     }
-    for (Finger& f : fingers_)
-        if (f.inUse) f.released = true;
+    fingers_.ReleaseAll();
 }
 
 void WebInput::BeginFrame(InputState& in) {
@@ -104,9 +66,7 @@ void WebInput::BeginFrame(InputState& in) {
 
 void WebInput::EndFrame(InputState& in) {
     // On a touch screen the pointer follows the first finger (the UI reads the pointer).
-    const Finger* first = nullptr;
-    for (const Finger& f : fingers_)
-        if (f.inUse && (!first || f.fingerId < first->fingerId)) first = &f;
+    const FingerSlots::Finger* first = fingers_.First();
     if (first && !mouseHeld_)
         tracker_.Feed(in, !first->released || first->began, first->position);
     else
@@ -116,28 +76,7 @@ void WebInput::EndFrame(InputState& in) {
         mouseHeld_ = false;
         mouseReleasePending_ = false;
     }
-    if (!first) return;
-
-    int count = 0;
-    for (Finger& f : fingers_) {
-        if (!f.inUse) continue;
-        Touch& t = in.touches[static_cast<size_t>(count++)];
-        t.fingerId = f.fingerId;
-        t.position = f.position;
-        t.deltaPosition = f.began ? Vector2{} : f.position - f.reported;
-        if (f.began)
-            t.phase = TouchPhase::Began;
-        else if (f.released)
-            t.phase = TouchPhase::Ended;
-        else
-            t.phase = f.moved && !(t.deltaPosition == Vector2{}) ? TouchPhase::Moved : TouchPhase::Stationary;
-        const bool endsNow = f.released && !f.began;
-        f.reported = f.position;
-        f.began = false;
-        f.moved = false;
-        if (endsNow) f.inUse = false;  // Ended was reported; the slot is free next frame
-    }
-    in.touchCount = count;
+    fingers_.Write(in);
 }
 
 }  // namespace sb

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/core/FingerSlots.h"
 #include "platform/core/Input.h"
 
 namespace sb {
@@ -33,27 +34,14 @@ public:
     void EndFrame(InputState& in);
 
 private:
-    struct Finger {
-        bool inUse = false;
-        int64_t browserId = 0;
-        int fingerId = 0;
-        Vector2 position;
-        Vector2 reported;  // position at the last frame it was reported
-        bool began = false;
-        bool moved = false;
-        bool released = false;
-    };
-
     Vector2 ToPixels(double x, double y) const;
-    Finger* FindFinger(int64_t id);
-    Finger* NewFinger(int64_t id);
 
     PointerTouchTracker tracker_;
     bool mouseHeld_ = false;
     bool mousePressFed_ = true;  // the current press was seen by at least one frame
     bool mouseReleasePending_ = false;
     Vector2 mousePosition_;
-    std::array<Finger, InputState::kMaxTouches> fingers_{};
+    FingerSlots fingers_;
     double scaleX_ = 1, scaleY_ = 1;
     int pixelWidth_ = 1, pixelHeight_ = 1;
 };
