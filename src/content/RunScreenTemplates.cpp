@@ -216,11 +216,11 @@ void BuildMenuDisk(World& world, Transform& body) {
     Transform& h = holder.GetTransform();
     Panel(world, "Card", &h, {}, {250, 340}, Color{0.07f, 0.09f, 0.22f, 0.78f}, 36);
     const Vector2 sleeveAt{-22, 62};
-    Image& record = MakeImage(world, "Record", &h, sleeveAt + Vector2{48, 0}, {150, 150},
+    Image& record = MakeImage(world, "Record", &h, sleeveAt + Vector2{52, 0}, {150, 150},
                               Color{0.03f, 0.03f, 0.06f, 1}, UiSystem::Of(world).Shapes().Circle(256));
     record.SetRaycastTarget(false);
     for (float d : {128.0f, 104.0f}) {
-        Image& groove = MakeImage(world, "Groove", &record.GetTransform(), {}, {d, d}, Color{1, 1, 1, 0.07f},
+        Image& groove = MakeImage(world, "Groove", &record.GetTransform(), {}, {d, d}, Color{1, 1, 1, 0.14f},
                                   UiSystem::Of(world).Shapes().Circle(256));
         groove.SetRaycastTarget(false);
         Image& inner = MakeImage(world, "Vinyl", &groove.GetTransform(), {}, {d - 6, d - 6},
