@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/AutoplayDriver.h"
+#include "app/CatalogueTrackNumber.h"
 #include "app/DeveloperCheats.h"
 #include "app/DeveloperScreens.h"
 #include "app/EngineServices.h"
@@ -65,7 +66,8 @@ void InstallSdk(World& world, const CommandLine& options, bool headless) {
     InstallLocalSdk(world, sdk);
 }
 
-void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loading) {
+// False when the options name no track of the catalogue (said in one line; the caller exits with 2).
+bool StartGame(World& world, const CommandLine& options, AssetWorker::Mode loading) {
     GameContentOptions content;
     content.assetsDirectory = options.assetsDir;
     content.dataDirectory = options.dataDir;
@@ -74,10 +76,20 @@ void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loadi
     if (options.cheats) InstallDeveloperCheats(world, options.cheatsOpen);
     AudioOffsetSetting::Apply(world, options.audioOffsetMs);  // the preferences are open now
     if (!options.openScreen.empty()) OpenScreenWhenReady(world, options.openScreen);
-    if (!options.track.empty())
+    std::string track = options.track;
+    if (options.trackIndex > 0) {
+        std::string error;
+        auto guid = CatalogueTrackGuid(world, options.trackIndex, error);
+        if (!guid) {
+            std::fprintf(stderr, "skybeat: %s\n", error.c_str());
+            return false;
+        }
+        track = *guid;
+    }
+    if (!track.empty())
         if (auto* prefs = world.Service<PreferencesService>())
-            prefs->Store().SetString(LevelsSystem::kSelectedLevelKey,
-                                     options.track);  // as the tracks list does
+            prefs->Store().SetString(LevelsSystem::kSelectedLevelKey, track);  // as the tracks list does
+    return true;
 }
 
 // A clean exit saves the player's progress (nothing saves it behind the game's back). A failure was
@@ -132,7 +144,7 @@ int RunHeadless(const CommandLine& options) {
     InstallEngineServices(world, nullptr);
     InstallSdk(world, options, /*headless=*/true);
     // Loads run inside the frame's pump, so a headless run is the same frame for frame.
-    StartGame(world, options, AssetWorker::Mode::Inline);
+    if (!StartGame(world, options, AssetWorker::Mode::Inline)) return 2;
     if (options.autoplay) return RunAutoplay(world, clockRef, options);
     HeadlessOptions run;
     run.maxFrames = options.frames >= 0 ? options.frames : 60 * 60 * 10;  // ten minutes of game time at most
@@ -180,7 +192,7 @@ int RunDesktop(const CommandLine& options) {
     InstallEngineServices(world, std::make_unique<SdlAudioDevice>(options.audioBuffer));
     InstallSdk(world, options, /*headless=*/false);
     DesktopUrlOpener::Install(world);
-    StartGame(world, options, AssetWorker::Mode::Thread);
+    if (!StartGame(world, options, AssetWorker::Mode::Thread)) return 2;
     int code = loop->Run(options.frames);
     Log::Info(GameSummaryLine(world));
     if (!SaveProgress(world) && code == 0) code = 1;
@@ -203,7 +215,7 @@ int RunWeb(const CommandLine& options) {
     World& w = loop->GetWorld();
     InstallEngineServices(w, std::make_unique<WebAudioDevice>());
     // Loads run inside the frame's pump: the page has no worker threads.
-    StartGame(w, options, AssetWorker::Mode::Inline);
+    if (!StartGame(w, options, AssetWorker::Mode::Inline)) return 2;
     loop->OnHide([&w] { SaveProgress(w); });
     loop->OnFrame([&w, printed = false]() mutable {
         if (printed) return;

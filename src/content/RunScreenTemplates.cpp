@@ -27,6 +27,7 @@
 #include "ui/screens/PauseScreen.h"
 #include "ui/screens/ProgressLevel.h"
 #include "ui/screens/ProgressScore.h"
+#include "ui/screens/RWDisk.h"
 #include "ui/screens/SwapSprite.h"
 #include "ui/screens/TapRect.h"
 #include "ui/screens/WinScreen.h"
@@ -206,6 +207,47 @@ Button& RoundMenuButton(World& world, Transform& parent, const char* name, Icon 
     return b;
 }
 
+// The promotional disc beside the play disc: a card like the track card holding a record sleeve with
+// the offered track's cover, the record peeking out of it, the track's name and a "FREE" advert pill.
+// The whole card is the disc's button; it stays at scale 0 (unseen, untouchable) while no track can be
+// offered.
+void BuildMenuDisk(World& world, Transform& body) {
+    GameObject& holder = MakeUiObject(world, "RWDisk", &body, {335, -110}, {250, 340});
+    Transform& h = holder.GetTransform();
+    Panel(world, "Card", &h, {}, {250, 340}, Color{0.07f, 0.09f, 0.22f, 0.78f}, 36);
+    const Vector2 sleeveAt{-22, 62};
+    Image& record = MakeImage(world, "Record", &h, sleeveAt + Vector2{52, 0}, {150, 150},
+                              Color{0.03f, 0.03f, 0.06f, 1}, UiSystem::Of(world).Shapes().Circle(256));
+    record.SetRaycastTarget(false);
+    for (float d : {128.0f, 104.0f}) {
+        Image& groove = MakeImage(world, "Groove", &record.GetTransform(), {}, {d, d}, Color{1, 1, 1, 0.14f},
+                                  UiSystem::Of(world).Shapes().Circle(256));
+        groove.SetRaycastTarget(false);
+        Image& inner = MakeImage(world, "Vinyl", &groove.GetTransform(), {}, {d - 6, d - 6},
+                                 Color{0.03f, 0.03f, 0.06f, 1}, UiSystem::Of(world).Shapes().Circle(256));
+        inner.SetRaycastTarget(false);
+    }
+    Image& centre = MakeImage(world, "RecordLabel", &record.GetTransform(), {}, {42, 42}, P().advert,
+                              UiSystem::Of(world).Shapes().Circle(128));
+    centre.SetRaycastTarget(false);
+    Image& sleeve =
+        MakeImage(world, "Sleeve", &h, sleeveAt, {150, 150}, Color{1, 1, 1, 0.9f}, RoundSprite(world, 20));
+    sleeve.SetMode(ImageMode::Sliced);
+    sleeve.SetRaycastTarget(false);
+    Image& art = MakeImage(world, "Art", &sleeve.GetTransform(), {}, {138, 138});
+    art.SetRaycastTarget(false);
+    Label& name = Text(world, "SongName", &h, "", 28, {0, -52}, {230, 76}, Color::White(), true);
+    Image& pill = Panel(world, "Free", &h, {0, -128}, {190, 56}, P().advert, 28, false);
+    pill.SetRaycastTarget(false);
+    IconImage(world, "Video", &pill.GetTransform(), Icon::Video, {-50, 0}, 34, Color::White())
+        .SetRaycastTarget(false);
+    Text(world, "Text", &pill.GetTransform(), "FREE", type::kCaption - 4, {18, 2}, {110, 50}, Color::White(),
+         true);
+    holder.Add<Button>();
+    holder.Add<PressPunch>();
+    holder.Add<RWDisk>().SetParts(&art, &name);
+}
+
 void BuildMainMenu(GameObject& root) {
     World& world = root.GetWorld();
     BuildScreenRoot(root);
@@ -248,6 +290,8 @@ void BuildMainMenu(GameObject& root) {
     IconImage(world, "Play", &disc.GetTransform(), Icon::Play, {10, 0}, 110, Color::White());
     ShadowedText(world, "TapToPlay", body, "TAP TO PLAY", type::kHeading, {0, -350}, {800, 80},
                  Color::White());
+
+    BuildMenuDisk(world, body);
 
     // The wing for an advert, while no wing is stored.
     Button& wing = MakeKitButton(world, "WingButton", &body, "FREE WING", {0, -400}, {460, 110},
