@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include "../support/PlayerScript.h"
@@ -21,12 +20,20 @@
 #include "levels/LevelsSystem.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Material.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Label.h"
 #include "toolkit/TarnToolKit.h"
+#include "ui/screens/CharacterButton.h"
 #include "ui/screens/CharacterScreen.h"
+#include "ui/screens/LuckyButton.h"
+#include "ui/screens/LuckyScreen.h"
 #include "ui/screens/MainMenuScreen.h"
 #include "ui/screens/PauseScreen.h"
 #include "ui/screens/Roulette.h"
+#include "ui/screens/ShopScreen.h"
+#include "ui/screens/TrackBlock.h"
+#include "ui/screens/TracksScreen.h"
 #include "ui/screens/WinScreen.h"
 
 namespace sb {
@@ -120,7 +127,7 @@ TEST_F(PlayerFlows, AWinSetsTheRecordThePlayedRouletteCreditsItsCoinsThenTheWinS
 
     // Continue: the next track's menu, the wallet kept.
     player.Tap("Character", "Continue");
-    player.WaitForMainMenu();
+    player.WaitForReload();
     EXPECT_EQ(TarnToolKit::Instance(player.GetWorld()).adManager()->lastInterstitialRequest(), "NEXT_STAGE");
     EXPECT_EQ(Playing().GUID, Catalogue(1).GUID);
     EXPECT_EQ(MenuSongName(), Catalogue(1).SongName);
@@ -187,6 +194,201 @@ TEST_F(PlayerFlows, PauseMidJumpHoldsTheBallAndTheMusicAndTheResumeLandsTheJumpO
     EXPECT_LT(ball->Stats().maxBeatErrorSeconds, 1.0 / 60);
     ASSERT_EQ(player.PlayToTheEnd(), RunEnd::Won) << "and the run goes on to the finish";
     EXPECT_EQ(ball->Stats().missed, 0);
+}
+
+// ---------------------------------------------------------------- buying a track
+
+TEST_F(PlayerFlows, ALockedTrackBoughtOnTheTracksScreenIsOpenedAndPlayed) {
+    struct Case {
+        const char* song;
+        const char* button;
+        int32_t coinsTaken;
+    } cases[] = {{"Rustwire Anthem", "BuyCoins", 300}, {"Chrome Tidewater", "BuyRW", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.song);
+        Before([](PreferencesStore& s) { s.SetInt("COINS", 400); });  // what there is to buy with
+        player.Launch();
+        size_t index = 0;
+        while (index < LevelsSystem::Instance()->LevelDatasets().size() &&
+               Catalogue(index).SongName != c.song)
+            ++index;
+        const LevelDataset& track = Catalogue(index);
+        ASSERT_EQ(track.SongName, c.song);
+        ASSERT_FALSE(track.IsUnlocked(player.Prefs()));
+
+        player.Tap("MainMenu", "TracksButton");
+        auto* tracks = player.WaitForScreen<TracksScreen>("Tracks");
+        ASSERT_NE(tracks, nullptr);
+        ASSERT_TRUE(player.WaitUntil([&] { return tracks->IsBuilt(); }, 3));
+        TrackBlock* block = tracks->Blocks().at(index).Get();
+        EXPECT_EQ(Text(block->GetParts().songNameText), c.song);
+        EXPECT_FALSE(block->IsPlayable());
+        EXPECT_EQ(PlayerScript::NamedButton(block->Owner(), "Play"), nullptr) << "locked: no play button";
+        player.Tap(block->Owner(), c.button);
+        EXPECT_EQ(Coins(), 400 - c.coinsTaken);
+        EXPECT_EQ(player.OnDisk().GetInt(track.GUID, 0), 1) << "the bought track is open";
+        EXPECT_EQ(player.OnDisk().GetString("SELECTED_LEVEL", ""), track.GUID);
+        if (c.coinsTaken == 0) {  // bought by an advert: its placement names the track exactly
+            ASSERT_FALSE(player.advertsWatched.empty());
+            EXPECT_EQ(player.advertsWatched.back(), "BUY_TRACK_" + std::string(c.song));
+        }
+
+        // The game reloads into the bought track; a tap plays it.
+        player.WaitForReload();
+        EXPECT_EQ(MenuSongName(), c.song);
+        EXPECT_EQ(Playing().GUID, track.GUID);
+        EXPECT_EQ(player.OnDisk().GetInt("COINS", 0), 400 - c.coinsTaken);
+        player.TapToStart();
+        player.StartSteering();
+        player.Wait(3);
+        AudioSource* music = LevelConfig::Instance()->Music();
+        EXPECT_TRUE(music->IsPlaying());
+        ASSERT_NE(music->Clip(), nullptr);
+        EXPECT_EQ(music->Clip()->SourcePath().filename(),
+                  std::filesystem::path(track.AudioClipRef.Path()).filename());
+        EXPECT_GT(player.Ball()->Stats().perfect, 0);
+        player.Quit();
+        std::filesystem::remove_all(player.Data());
+        std::filesystem::create_directories(player.Data());
+    }
+}
+
+// ---------------------------------------------------------------- daily rewards
+
+TEST_F(PlayerFlows, TheDailyRewardIsClaimedOncePerDateAndTheNextDateGivesTheNextPrize) {
+    player.Launch();
+    auto* menu = player.Screens().GetActiveScreen<MainMenuScreen>("MainMenu");
+    EXPECT_TRUE(menu->Alert7Days()->ActiveInHierarchy()) << "today's prize waits";
+    const int32_t start = Coins();
+
+    player.Tap("MainMenu", "DailyButton");
+    ASSERT_NE(player.WaitForScreen("7Days"), nullptr);
+    EXPECT_EQ(
+        player.NamedButton(player.Screens().GetActiveScreen<AnimatedScreen>("7Days")->Owner(), "CloseButton"),
+        nullptr)
+        << "a waiting prize is claimed first";
+    player.Tap("7Days", "Claim");
+    player.Wait(1);
+    EXPECT_EQ(Coins(), start + 50);
+    EXPECT_EQ(player.OnDisk().GetInt("DAILY_COUNT", 0), 1);
+    EXPECT_EQ(player.OnDisk().GetString("LAST_DATE_7DAYS", ""), "07/03/2026");
+    player.Tap("7Days", "CloseButton");
+    ASSERT_TRUE(player.WaitUntilGone("7Days"));
+    EXPECT_FALSE(menu->Alert7Days()->ActiveInHierarchy());
+
+    // Later the same day, in a new session: nothing more to claim.
+    player.clock->AdvanceSeconds(6 * 3600);
+    player.Launch();
+    menu = player.Screens().GetActiveScreen<MainMenuScreen>("MainMenu");
+    EXPECT_FALSE(menu->Alert7Days()->ActiveInHierarchy());
+    player.Tap("MainMenu", "DailyButton");
+    auto* daily = player.WaitForScreen("7Days");
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(player.NamedButton(daily->Owner(), "Claim"), nullptr);
+    player.Tap("7Days", "CloseButton");
+    ASSERT_TRUE(player.WaitUntilGone("7Days"));
+    EXPECT_EQ(Coins(), start + 50);
+    EXPECT_EQ(player.OnDisk().GetInt("DAILY_COUNT", 0), 1);
+
+    // The next date: the second prize.
+    player.clock->AdvanceDays(1);
+    player.Launch();
+    menu = player.Screens().GetActiveScreen<MainMenuScreen>("MainMenu");
+    EXPECT_TRUE(menu->Alert7Days()->ActiveInHierarchy());
+    player.Tap("MainMenu", "DailyButton");
+    player.Tap("7Days", "Claim");
+    player.Wait(1);
+    EXPECT_EQ(Coins(), start + 50 + 100);
+    EXPECT_EQ(player.OnDisk().GetInt("DAILY_COUNT", 0), 2);
+    EXPECT_EQ(player.OnDisk().GetString("LAST_DATE_7DAYS", ""), "08/03/2026");
+    EXPECT_EQ(player.NamedButton(player.Screens().GetActiveScreen<AnimatedScreen>("7Days")->Owner(), "Claim"),
+              nullptr)
+        << "one claim a date";
+    player.Tap("7Days", "CloseButton");
+    EXPECT_TRUE(player.WaitUntilGone("7Days"));
+}
+
+// ---------------------------------------------------------------- lucky boxes
+
+TEST_F(PlayerFlows, FiveWonTracksBringTheLuckyBoxesWhoseFreeBoxPaysItsCoins) {
+    player.Launch();
+    for (int win = 1; win <= 5; ++win) {
+        SCOPED_TRACE("win " + std::to_string(win));
+        EXPECT_FALSE(player.Screens().IsScreenActive("Lucky"));
+        EXPECT_EQ(Playing().GUID, Catalogue(size_t(win - 1)).GUID);
+        player.TapToStart();
+        ASSERT_EQ(player.PlayToTheEnd(), RunEnd::Won);
+        player.Tap("Win", "Continue", 8);
+        // The win-skin screen; a completed skin is taken by its advert before going on.
+        ASSERT_NE(player.WaitForScreen("Character", 2), nullptr);
+        player.Wait(2.5);
+        if (!player.NamedButton(player.Screens().GetActiveScreen<AnimatedScreen>("Character")->Owner(),
+                                "Continue"))
+            player.Tap("Character", "Unlock");
+        player.Tap("Character", "Continue");
+        player.WaitForReload();
+    }
+    EXPECT_EQ(player.OnDisk().GetInt("LUCKY_BONUS", 0), 1);
+    auto* lucky = player.WaitForScreen<LuckyScreen>("Lucky", 2);
+    ASSERT_NE(lucky, nullptr);
+    ASSERT_EQ(lucky->Boxes().size(), 9u);
+
+    const int32_t before = Coins();
+    LuckyButton* box = lucky->Boxes()[4].Get();
+    player.Tap(box->Owner());
+    player.Wait(1);
+    EXPECT_TRUE(box->IsOpened());
+    EXPECT_GT(box->Count(), 0);
+    EXPECT_EQ(Coins(), before + box->Count());
+    EXPECT_EQ(player.OnDisk().GetInt("LUCKY_BONUS", -1), 0);
+    player.Tap("Lucky", "CloseButton");
+    ASSERT_TRUE(player.WaitUntilGone("Lucky"));
+    EXPECT_EQ(player.OnDisk().GetInt("COINS", 0), before + box->Count());
+
+    // Taken: the next session offers no boxes.
+    player.Launch();
+    player.Wait(1);
+    EXPECT_FALSE(player.Screens().IsScreenActive("Lucky"));
+}
+
+// ---------------------------------------------------------------- the shop
+
+TEST_F(PlayerFlows, ASkinBoughtInTheShopIsWornByTheNextRunsBall) {
+    Before([](PreferencesStore& s) { s.SetInt("COINS", 500); });  // what there is to buy with
+    player.Launch();
+    const std::string firstLook = player.Ball()->SkinRenderer()->GetMaterial()->Name();
+    player.Tap("MainMenu", "ShopButton");
+    auto* shop = player.WaitForScreen<ShopScreen>("Shop");
+    ASSERT_NE(shop, nullptr);
+    // A slow drag one entry to the left: the next skin, priced in coins, shown on the ball.
+    player.Drag({700, 540}, {467, 540}, 1);
+    player.Wait(1);
+    ASSERT_NE(shop->SelectedButton(), nullptr);
+    ASSERT_EQ(shop->SelectedButton()->GetSkinSettings()->Name(), "Ember");
+    EXPECT_EQ(Text(NamedLabel(shop->GetParts().buttonCoins->Owner(), "Text")), "x200");
+    player.Tap("Shop", "ButtonCoins");
+    EXPECT_EQ(Coins(), 300);
+    EXPECT_EQ(player.OnDisk().GetString("CURRENT_SKIN", ""), "Ember");
+    EXPECT_TRUE(player.NamedButton(shop->Owner(), "ButtonUse")) << "bought and worn";
+    player.Tap("Shop", "CloseButton");
+    ASSERT_TRUE(player.WaitUntilGone("Shop"));
+
+    auto wearsEmber = [&] {
+        GameObject* skin = player.Ball()->SkinObject();
+        ASSERT_NE(skin, nullptr);
+        ASSERT_NE(player.Ball()->SkinRenderer(), nullptr);
+        const MaterialPtr& look = player.Ball()->SkinRenderer()->GetMaterial();
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(look->Name(), "Skin/" + SkinManager::Instance()->Find("Ember")->SkinPrefab.Path());
+        EXPECT_NE(look->Name(), firstLook);
+    };
+    player.TapToStart();
+    player.StartSteering();
+    player.Wait(2);
+    wearsEmber();
+    // And in the next session.
+    player.Launch();
+    wearsEmber();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A player's script over the whole game: launches the program's game (engine services, the local SDK
-// with its advert simulator, the loader scene, then the level scene with its main menu) over a data
-// folder on the virtual clock, and plays it with one finger only, as a touch screen feeds the engine's
-// input: taps on a screen's button found by its name, taps at a point, drags, a steering finger that
-// keeps the ball on the platforms, and waits of virtual time or until a screen shows. Quitting and
+// with its advert simulator, whose adverts it notes, the loader scene, then the level scene with its main
+// menu) over a data folder on the virtual clock, and plays it with one finger only, as a touch screen feeds
+// the engine's input: taps on a screen's button found by its name, taps at a point, drags, a steering finger
+// that keeps the ball on the platforms, and waits of virtual time or until a screen shows. Quitting and
 // launching again over the same folder is the player's next session. The day the game sees is the
 // script's own clock (the daily rewards read it). Header-only, for the scenario tests.
 #pragma once
@@ -18,6 +18,7 @@
 
 #include "app/EngineServices.h"
 #include "content/GameContent.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/Platform.h"
 #include "gameplay/PlayerInput.h"
 #include "gameplay/PlayerMovement.h"
@@ -28,6 +29,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
 #include "platform/prefs/PreferencesStore.h"
+#include "platform/sdk/IAdService.h"
 #include "platform/sdk/LocalSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
@@ -57,6 +59,12 @@ public:
         InstallEngineServices(*world_, nullptr);
         LocalDateService::Of(*world_).SetClock(clock);
         InstallLocalSdk(*world_, {data_, AdSimulatorOptions::Headless()});
+        AdNotifications& ads = world_->Service<IAdService>()->Notifications();
+        auto watched = [this](const std::string&, const AdInfo& info) {
+            advertsWatched.push_back(info.placement);
+        };
+        ads.interstitialDisplayed.Add(watched);
+        ads.rewardedDisplayed.Add(watched);
         RegisterGameScenes(*world_, {SKYBEAT_TEST_ASSETS, data_, AssetWorker::Mode::Inline});
         WaitForMainMenu();
     }
@@ -72,6 +80,16 @@ public:
             [this] { return world_->ActiveSceneIndex() == 1 && ScreenReady("MainMenu"); }, maxSeconds);
         EXPECT_TRUE(up) << "the main menu did not come up; " << GameSummaryLine(*world_);
         Wait(0.5);
+    }
+
+    // After a tap that reloads the game (a next track, a bought or picked track): waits until the level
+    // scene it was in is gone and the new one's main menu is up.
+    void WaitForReload(double maxSeconds = 30) {
+        Ref<GameManager> before(GameManager::Instance());
+        const bool reloaded = WaitUntil(
+            [&] { return before.Get() == nullptr && GameManager::Instance() != nullptr; }, maxSeconds);
+        EXPECT_TRUE(reloaded) << "the game did not reload";
+        WaitForMainMenu(maxSeconds);
     }
 
     World& GetWorld() { return *world_; }
@@ -140,23 +158,22 @@ public:
     // Taps the button named `name` on the screen `screenKey` once that screen has shown and the button
     // is there and takes taps (waiting for both, as a player waits for what to tap).
     void Tap(std::string_view screenKey, std::string_view name, double maxSeconds = 10) {
-        Button* button = nullptr;
-        WaitUntil(
-            [&] {
-                button = ScreenReady(screenKey) ? NamedButton(screenKey, name) : nullptr;
-                return button && button->IsInteractable();
+        TapWhenReady(
+            [&]() -> Button* {
+                AnimatedScreen* screen = Screens().GetActiveScreen<AnimatedScreen>(screenKey);
+                return screen && screen->IsShowEnded() ? NamedButton(screen->Owner(), name) : nullptr;
             },
-            maxSeconds);
-        ASSERT_NE(button, nullptr) << "no button " << name << " to tap on " << screenKey;
-        ASSERT_TRUE(button->IsInteractable()) << name << " on " << screenKey << " takes no taps";
-        Tap(button->Owner());
+            std::string(name) + " on " + std::string(screenKey), maxSeconds);
     }
-    // The shown button named `name` on the active screen `screenKey`, or null.
-    Button* NamedButton(std::string_view screenKey, std::string_view name) {
-        AnimatedScreen* screen = Screens().GetActiveScreen<AnimatedScreen>(screenKey);
-        if (!screen) return nullptr;
+    // Taps the button named `name` under `root` (one row of a list) once it is shown and takes taps.
+    void Tap(GameObject& root, std::string_view name, double maxSeconds = 10) {
+        TapWhenReady([&] { return NamedButton(root, name); }, std::string(name) + " under " + root.Name(),
+                     maxSeconds);
+    }
+    // The shown button named `name` under `root`, or null.
+    static Button* NamedButton(const GameObject& root, std::string_view name) {
         std::vector<Button*> buttons;
-        screen->Owner().FindAllInChildren<Button>(buttons);
+        root.FindAllInChildren<Button>(buttons);
         for (Button* b : buttons)
             if (b->Owner().Name() == name && b->Owner().ActiveInHierarchy()) return b;
         return nullptr;
@@ -201,11 +218,27 @@ public:
     }
     PlayerMovement* Ball() { return world_->FindFirst<PlayerMovement>(); }
 
+    // The placements of the adverts shown to the player so far, in order, over all sessions.
+    std::vector<std::string> advertsWatched;
     // The day the game sees.
     std::shared_ptr<FixedLocalClock> clock =
         std::make_shared<FixedLocalClock>(*DateTime::Make(2026, 3, 7, 12));
 
 private:
+    template <class Find>
+    void TapWhenReady(Find find, const std::string& what, double maxSeconds) {
+        Button* button = nullptr;
+        WaitUntil(
+            [&] {
+                button = find();
+                return button && button->IsInteractable();
+            },
+            maxSeconds);
+        ASSERT_NE(button, nullptr) << "no button " << what << " to tap";
+        ASSERT_TRUE(button->IsInteractable()) << what << " takes no taps";
+        Tap(button->Owner());
+    }
+
     void Press(Vector2 at) {
         held_ = true;
         finger_ = at;
