@@ -26,6 +26,8 @@
 #include "toolkit/TarnToolKit.h"
 #include "ui/screens/CharacterButton.h"
 #include "ui/screens/CharacterScreen.h"
+#include "ui/screens/CoinsView.h"
+#include "ui/screens/FloatToUiExtension.h"
 #include "ui/screens/LuckyButton.h"
 #include "ui/screens/LuckyScreen.h"
 #include "ui/screens/MainMenuScreen.h"
@@ -72,6 +74,12 @@ protected:
     const LevelDataset& Playing() { return *LevelConfig::Instance()->LevelDataset(); }
     const LevelDataset& Catalogue(size_t i) { return *LevelsSystem::Instance()->LevelDatasets().at(i); }
     int32_t Coins() { return CoinsManager::Instance()->CoinsAmount(); }
+    // The HUD's coin counter as the player reads it, and what it should read for `coins`.
+    std::string WalletShown() {
+        CoinsView* view = player.GetWorld().FindFirst<CoinsView>(true);
+        return view ? Text(view->TextAmount()) : "<no coin counter>";
+    }
+    static std::string Shown(int32_t coins) { return FloatToUiExtension::ToUiFormat(float(coins)); }
     std::string MenuSongName() {
         auto* menu = player.Screens().GetActiveScreen<MainMenuScreen>("MainMenu");
         return menu ? Text(menu->SongNameText()) : "<no menu>";
@@ -112,8 +120,9 @@ TEST_F(PlayerFlows, AWinSetsTheRecordThePlayedRouletteCreditsItsCoinsThenTheWinS
     EXPECT_GE(multiplier, 4) << "the arrow stopped near the middle where it was tapped";
     const int32_t reward = multiplier * roulette->ClaimsCoins();
     EXPECT_EQ(Text(NamedLabel(roulette->Owner(), "Coins")), std::to_string(reward));
-    player.Wait(0.1);
+    player.Wait(0.3);
     EXPECT_EQ(Coins(), before + reward);
+    EXPECT_EQ(WalletShown(), Shown(before + reward));
 
     // The win-skin screen 0.5 s later: one step of the first skin won by progress (cost 4: a third).
     auto* character = player.WaitForScreen<CharacterScreen>("Character", 2);
@@ -169,10 +178,12 @@ TEST_F(PlayerFlows, PauseMidJumpHoldsTheBallAndTheMusicAndTheResumeLandsTheJumpO
     player.Tap("Ingame", "Pause");
     auto* pause = player.WaitForScreen<PauseScreen>("PauseScreen", 2);
     ASSERT_NE(pause, nullptr);
-    EXPECT_TRUE(ball->IsJumping()) << "paused in the air";
     EXPECT_FALSE(music->IsPlaying());
     const Vector3 held = ball->GetTransform().Position();
     const float platformZ = target->GetTransform().Position().z;
+    EXPECT_TRUE(ball->IsJumping());
+    EXPECT_GT(held.y, 0.1f) << "paused in the air";
+    EXPECT_GT(platformZ / speed, 0.2f) << "with a good part of the jump to go";
     const double musicAt = music->Time();
     player.Wait(3);
     EXPECT_EQ(ball->GetTransform().Position(), held) << "the ball hangs where it was";
@@ -181,11 +192,11 @@ TEST_F(PlayerFlows, PauseMidJumpHoldsTheBallAndTheMusicAndTheResumeLandsTheJumpO
 
     // Resume: the screen goes, the run stands for a second, then the music and the jump go on.
     player.Tap("PauseScreen", "Continue");
-    const double resumed = player.GetWorld().Time().unscaledTime;
     player.StartSteering();
     EXPECT_TRUE(player.WaitUntilGone("PauseScreen", 1));
     ASSERT_TRUE(player.WaitUntil([&] { return music->IsPlaying(); }, 1.5));
-    EXPECT_NEAR(player.GetWorld().Time().unscaledTime - resumed, 1.0, 0.12) << "a second to get ready";
+    EXPECT_NEAR(player.GetWorld().Time().unscaledTime - player.LastTapAt(), 1.0, 1.5 / 60)
+        << "a second to get ready";
     ASSERT_TRUE(player.WaitUntil([&] { return ball->NextPlatform() != target; }, 1));
     // Landed Perfect, on the platform's beat: the music stands at the platform's place on the track.
     EXPECT_EQ(ball->Stats().perfect, landed.perfect + 1);
@@ -226,6 +237,7 @@ TEST_F(PlayerFlows, ALockedTrackBoughtOnTheTracksScreenIsOpenedAndPlayed) {
         EXPECT_EQ(PlayerScript::NamedButton(block->Owner(), "Play"), nullptr) << "locked: no play button";
         player.Tap(block->Owner(), c.button);
         EXPECT_EQ(Coins(), 400 - c.coinsTaken);
+        EXPECT_EQ(WalletShown(), Shown(400 - c.coinsTaken));
         EXPECT_EQ(player.OnDisk().GetInt(track.GUID, 0), 1) << "the bought track is open";
         EXPECT_EQ(player.OnDisk().GetString("SELECTED_LEVEL", ""), track.GUID);
         if (c.coinsTaken == 0) {  // bought by an advert: its placement names the track exactly
@@ -270,6 +282,7 @@ TEST_F(PlayerFlows, TheDailyRewardIsClaimedOncePerDateAndTheNextDateGivesTheNext
     player.Tap("7Days", "Claim");
     player.Wait(1);
     EXPECT_EQ(Coins(), start + 50);
+    EXPECT_EQ(WalletShown(), Shown(start + 50));
     EXPECT_EQ(player.OnDisk().GetInt("DAILY_COUNT", 0), 1);
     EXPECT_EQ(player.OnDisk().GetString("LAST_DATE_7DAYS", ""), "07/03/2026");
     player.Tap("7Days", "CloseButton");
@@ -340,6 +353,7 @@ TEST_F(PlayerFlows, FiveWonTracksBringTheLuckyBoxesWhoseFreeBoxPaysItsCoins) {
     EXPECT_TRUE(box->IsOpened());
     EXPECT_GT(box->Count(), 0);
     EXPECT_EQ(Coins(), before + box->Count());
+    EXPECT_EQ(WalletShown(), Shown(before + box->Count()));
     EXPECT_EQ(player.OnDisk().GetInt("LUCKY_BONUS", -1), 0);
     player.Tap("Lucky", "CloseButton");
     ASSERT_TRUE(player.WaitUntilGone("Lucky"));

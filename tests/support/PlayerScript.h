@@ -141,6 +141,8 @@ public:
     }
 
     // ---- the finger ----
+    // The game's unscaled time of the frame that took the last tap's release (a button's click).
+    double LastTapAt() const { return lastTapAt_; }
     // A press and a release at `screen` (pixels from the bottom left), then a few frames.
     void TapAt(Vector2 screen) {
         StopSteering();
@@ -148,6 +150,7 @@ public:
         Step();
         Release();
         Step();
+        lastTapAt_ = world_->Time().unscaledTime;
         Wait(4.0 / kFramesPerSecond);
     }
     void Tap(GameObject& object) {
@@ -288,6 +291,7 @@ private:
     Vector2 finger_{540, 960};
     bool steering_ = false;
     float jiggle_ = 1;
+    double lastTapAt_ = 0;
 };
 
 }  // namespace sb::test
