@@ -351,13 +351,14 @@ TEST_F(PlayerFlows, FiveWonTracksBringTheLuckyBoxesWhoseFreeBoxPaysItsCoins) {
     player.Tap(box->Owner());
     player.Wait(1);
     EXPECT_TRUE(box->IsOpened());
-    EXPECT_GT(box->Count(), 0);
-    EXPECT_EQ(Coins(), before + box->Count());
-    EXPECT_EQ(WalletShown(), Shown(before + box->Count()));
+    const int32_t prize = box->Count();
+    EXPECT_GT(prize, 0);
+    EXPECT_EQ(Coins(), before + prize);
+    EXPECT_EQ(WalletShown(), Shown(before + prize));
     EXPECT_EQ(player.OnDisk().GetInt("LUCKY_BONUS", -1), 0);
     player.Tap("Lucky", "CloseButton");
     ASSERT_TRUE(player.WaitUntilGone("Lucky"));
-    EXPECT_EQ(player.OnDisk().GetInt("COINS", 0), before + box->Count());
+    EXPECT_EQ(player.OnDisk().GetInt("COINS", 0), before + prize);
 
     // Taken: the next session offers no boxes.
     player.Launch();
