@@ -275,10 +275,7 @@ TEST_F(PlayerFlows, TheDailyRewardIsClaimedOncePerDateAndTheNextDateGivesTheNext
 
     player.Tap("MainMenu", "DailyButton");
     ASSERT_NE(player.WaitForScreen("7Days"), nullptr);
-    EXPECT_EQ(
-        player.NamedButton(player.Screens().GetActiveScreen<AnimatedScreen>("7Days")->Owner(), "CloseButton"),
-        nullptr)
-        << "a waiting prize is claimed first";
+    EXPECT_EQ(player.ButtonOn("7Days", "CloseButton"), nullptr) << "a waiting prize is claimed first";
     player.Tap("7Days", "Claim");
     player.Wait(1);
     EXPECT_EQ(Coins(), start + 50);
@@ -297,7 +294,7 @@ TEST_F(PlayerFlows, TheDailyRewardIsClaimedOncePerDateAndTheNextDateGivesTheNext
     player.Tap("MainMenu", "DailyButton");
     auto* daily = player.WaitForScreen("7Days");
     ASSERT_NE(daily, nullptr);
-    EXPECT_EQ(player.NamedButton(daily->Owner(), "Claim"), nullptr);
+    EXPECT_EQ(player.ButtonOn("7Days", "Claim"), nullptr);
     player.Tap("7Days", "CloseButton");
     ASSERT_TRUE(player.WaitUntilGone("7Days"));
     EXPECT_EQ(Coins(), start + 50);
@@ -314,9 +311,7 @@ TEST_F(PlayerFlows, TheDailyRewardIsClaimedOncePerDateAndTheNextDateGivesTheNext
     EXPECT_EQ(Coins(), start + 50 + 100);
     EXPECT_EQ(player.OnDisk().GetInt("DAILY_COUNT", 0), 2);
     EXPECT_EQ(player.OnDisk().GetString("LAST_DATE_7DAYS", ""), "08/03/2026");
-    EXPECT_EQ(player.NamedButton(player.Screens().GetActiveScreen<AnimatedScreen>("7Days")->Owner(), "Claim"),
-              nullptr)
-        << "one claim a date";
+    EXPECT_EQ(player.ButtonOn("7Days", "Claim"), nullptr) << "one claim a date";
     player.Tap("7Days", "CloseButton");
     EXPECT_TRUE(player.WaitUntilGone("7Days"));
 }
@@ -335,9 +330,7 @@ TEST_F(PlayerFlows, FiveWonTracksBringTheLuckyBoxesWhoseFreeBoxPaysItsCoins) {
         // The win-skin screen; a completed skin is taken by its advert before going on.
         ASSERT_NE(player.WaitForScreen("Character", 2), nullptr);
         player.Wait(2.5);
-        if (!player.NamedButton(player.Screens().GetActiveScreen<AnimatedScreen>("Character")->Owner(),
-                                "Continue"))
-            player.Tap("Character", "Unlock");
+        if (!player.ButtonOn("Character", "Continue")) player.Tap("Character", "Unlock");
         player.Tap("Character", "Continue");
         player.WaitForReload();
     }
@@ -384,7 +377,7 @@ TEST_F(PlayerFlows, ASkinBoughtInTheShopIsWornByTheNextRunsBall) {
     player.Tap("Shop", "ButtonCoins");
     EXPECT_EQ(Coins(), 300);
     EXPECT_EQ(player.OnDisk().GetString("CURRENT_SKIN", ""), "Ember");
-    EXPECT_TRUE(player.NamedButton(shop->Owner(), "ButtonUse")) << "bought and worn";
+    EXPECT_TRUE(player.ButtonOn("Shop", "ButtonUse")) << "bought and worn";
     player.Tap("Shop", "CloseButton");
     ASSERT_TRUE(player.WaitUntilGone("Shop"));
 

@@ -161,17 +161,18 @@ public:
     // Taps the button named `name` on the screen `screenKey` once that screen has shown and the button
     // is there and takes taps (waiting for both, as a player waits for what to tap).
     void Tap(std::string_view screenKey, std::string_view name, double maxSeconds = 10) {
-        TapWhenReady(
-            [&]() -> Button* {
-                AnimatedScreen* screen = Screens().GetActiveScreen<AnimatedScreen>(screenKey);
-                return screen && screen->IsShowEnded() ? NamedButton(screen->Owner(), name) : nullptr;
-            },
-            std::string(name) + " on " + std::string(screenKey), maxSeconds);
+        TapWhenReady([&] { return ScreenReady(screenKey) ? ButtonOn(screenKey, name) : nullptr; },
+                     std::string(name) + " on " + std::string(screenKey), maxSeconds);
     }
     // Taps the button named `name` under `root` (one row of a list) once it is shown and takes taps.
     void Tap(GameObject& root, std::string_view name, double maxSeconds = 10) {
         TapWhenReady([&] { return NamedButton(root, name); }, std::string(name) + " under " + root.Name(),
                      maxSeconds);
+    }
+    // The shown button named `name` on the active screen `screenKey`, or null (what the player can see).
+    Button* ButtonOn(std::string_view screenKey, std::string_view name) {
+        AnimatedScreen* screen = Screens().GetActiveScreen<AnimatedScreen>(screenKey);
+        return screen ? NamedButton(screen->Owner(), name) : nullptr;
     }
     // The shown button named `name` under `root`, or null.
     static Button* NamedButton(const GameObject& root, std::string_view name) {
