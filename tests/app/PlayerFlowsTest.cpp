@@ -316,6 +316,30 @@ TEST_F(PlayerFlows, TheDailyRewardIsClaimedOncePerDateAndTheNextDateGivesTheNext
     EXPECT_TRUE(player.WaitUntilGone("7Days"));
 }
 
+// The screen opened just before midnight and left open: the claim after midnight counts for the date
+// the screen was opened on, one more for the new date, and then nothing more until the next date.
+TEST_F(PlayerFlows, ADailyScreenLeftOpenPastMidnightGivesOnePrizePerDate) {
+    player.clock->Set(*DateTime::Make(2026, 3, 7, 23, 59, 50));
+    player.Launch();
+    const int32_t start = Coins();
+    player.Tap("MainMenu", "DailyButton");
+    ASSERT_NE(player.WaitForScreen("7Days"), nullptr);
+    player.clock->AdvanceSeconds(20);  // 00:00:10 on the 8th
+    player.Tap("7Days", "Claim");
+    player.Wait(1);
+    EXPECT_EQ(player.OnDisk().GetString("LAST_DATE_7DAYS", ""), "07/03/2026") << "the date it was opened on";
+    ASSERT_NE(player.ButtonOn("7Days", "Claim"), nullptr) << "the new date's prize waits";
+    player.Tap("7Days", "Claim");
+    player.Wait(1);
+    EXPECT_EQ(Coins(), start + 50 + 100);
+    EXPECT_EQ(player.OnDisk().GetInt("DAILY_COUNT", 0), 2);
+    EXPECT_EQ(player.OnDisk().GetString("LAST_DATE_7DAYS", ""), "08/03/2026");
+    EXPECT_EQ(player.ButtonOn("7Days", "Claim"), nullptr) << "one claim a date";
+    EXPECT_NE(player.ButtonOn("7Days", "CloseButton"), nullptr);
+    player.Tap("7Days", "CloseButton");
+    EXPECT_TRUE(player.WaitUntilGone("7Days"));
+}
+
 // ---------------------------------------------------------------- lucky boxes
 
 TEST_F(PlayerFlows, FiveWonTracksBringTheLuckyBoxesWhoseFreeBoxPaysItsCoins) {
