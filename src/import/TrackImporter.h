@@ -29,7 +29,7 @@ struct ImportResult {
     int platforms = 0;
     double duration = 0.0;     // seconds of the track's music
     double sourceStart = 0.0;  // where in the song the track's music starts (seconds)
-    BeatGrid grid;             // in the track's music's time (beat 0 at its start)
+    BeatGrid grid;             // in the track's music's time, beat 0 on its first strong hit
 };
 
 // The shortest song a track is made from, the longest kept whole, and the length a longer one is cut to.
