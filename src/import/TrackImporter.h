@@ -1,5 +1,6 @@
 // A track made from a song of the player's: decodes the file (anything libsndfile reads), finds its
-// beat grid and its percussive hits with aubio, cuts a long song to its strongest 90 s, lays the
+// beat grid and its percussive hits with aubio, cuts a long song to its strongest 90 s (a shorter one
+// is kept whole, its intro too: the ball waits through it on the first platform), lays the
 // platforms on the strong hits of the grid with the shipped tracks' layout rules (content/layout),
 // and writes the track asset, an Ogg copy of the music and the player catalogue's entry under the data
 // folder's `imported/`. The track's GUID comes from the file's bytes, so importing the same file again
