@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <string>
+
 #include "game/VibrationExtension.h"
 #include "gameplay/GameManager.h"
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"

@@ -1,11 +1,11 @@
 // The main menu's fold-out settings panel: a gear button that opens and closes the panel (its size
-// tweens between the closed size read on the first frame and _openWidth by openHeight), the sound and
-// vibration switches inside it, and the button that opens the audio latency calibration ("Calibration"). The
-// switches' truth lives in the sound service (IsActive, "IS_SOUND") and the game manager (Vibration,
-// "VIBRO"); the panel only mirrors it in its two icons. Turning sound on plays the UI sound; turning
-// vibration on vibrates once.
+// tweens between the closed size read on the first frame and openWidth × openHeight), the sound and
+// vibration switches inside it, and the button that opens the audio latency calibration
+// ("Calibration"). The switches' truth lives in the sound service (IsActive, "IS_SOUND") and the game
+// manager (Vibration, "VIBRO"); the panel only mirrors it in its two icons. Turning sound on plays the
+// UI sound; turning vibration on vibrates once.
 //
-// Beside the sound switch, two sliders set the music and effects volumes (0..100 %, kept by the sound
+// Under the switches, two sliders set the music and effects volumes (0..100 %, kept by the sound
 // service): a press or drag is heard at once, each shows its percentage, and both are dimmed while the
 // sound is off (they still move; the volumes come back when sound is turned on). A change of the
 // effects volume plays the UI sound as a sample, at most every kSampleInterval seconds while dragging.
