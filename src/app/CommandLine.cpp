@@ -173,7 +173,8 @@ std::string CommandLineHelp() {
            "  --cheats-open        the same, with the panel open at start\n"
            "  --open-screen KEY    developer preview: show screen KEY (MainMenu, Ingame, PauseScreen,\n"
            "                       Lose, Win, Shop, Tracks, 7Days, Lucky, Character, Calibration,\n"
-           "                       Roulette, Kit) once the level scene is up\n";
+           "                       Roulette, Kit; Settings: the menu with its settings open) once\n"
+           "                       the level scene is up\n";
 }
 
 std::string DefaultDataDir() {

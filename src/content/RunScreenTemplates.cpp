@@ -12,11 +12,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ShapeLibrary.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TouchReceiver.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "ui/framework/NonDrawingGraphic.h"
 #include "ui/framework/ScreenTemplateParts.h"
 #include "ui/framework/ScreenTemplateRegistry.h"
 #include "ui/screens/ButtonSettings.h"
@@ -200,6 +202,42 @@ void BuildIngame(GameObject& root) {
 
 // ---------------------------------------------------------------- main menu
 
+struct VolumeControl {
+    Slider* slider = nullptr;
+    Label* value = nullptr;
+};
+
+// One volume of the settings panel: its name and percentage above a slider track with an accent fill
+// and a round handle. The touch area is the track's whole row, so a fingertip need not hit the thin
+// track itself; the handle's half width overhangs the ends.
+VolumeControl VolumeSlider(World& world, Transform& parent, const char* name, const char* caption, float x) {
+    ShapeLibrary& shapes = UiSystem::Of(world).Shapes();
+    GameObject& block = MakeUiObject(world, name, &parent, {}, {230, 110});
+    Pin(block, {0, 1}, {x, 0});
+    Transform& bt = block.GetTransform();
+    Label& label = Text(world, "Caption", &bt, caption, 26, {-40, 24}, {150, 44}, P().textDim, true);
+    label.SetAlignment(TextAlign::MiddleLeft);
+    Label& value = Text(world, "Value", &bt, "100%", 26, {60, 24}, {110, 44}, Color::White(), true);
+    value.SetAlignment(TextAlign::MiddleRight);
+    GameObject& row = MakeUiObject(world, "Slider", &bt, {0, -22}, {190, 64});
+    row.Add<NonDrawingGraphic>();
+    Slider& slider = row.Add<Slider>();
+    Image& track = MakeImage(world, "Track", &row.GetTransform(), {}, {190, 14}, Color{1, 1, 1, 0.22f},
+                             shapes.RoundedRect(14));
+    track.SetRaycastTarget(false);
+    Image& fill = MakeImage(world, "Fill", &track.GetTransform(), {}, {}, P().accent, shapes.RoundedRect(14));
+    UiRect::Of(fill.Owner()).SetAnchors({0, 0}, {1, 1});
+    UiRect::Of(fill.Owner()).SetOffsets({}, {});
+    fill.SetRaycastTarget(false);
+    Image& handle =
+        MakeImage(world, "Handle", &track.GetTransform(), {}, {40, 40}, Color::White(), shapes.Circle(128));
+    UiRect::Of(handle.Owner()).SetAnchors({1, 0.5f}, {1, 0.5f});
+    handle.SetRaycastTarget(false);
+    slider.SetFillRect(&UiRect::Of(fill.Owner()));
+    slider.SetHandleRect(&UiRect::Of(handle.Owner()));
+    return {&slider, &value};
+}
+
 Button& RoundMenuButton(World& world, Transform& parent, const char* name, Icon icon, const char* caption,
                         Vector2 position, Color color) {
     Button& b = MakeIconButton(world, name, &parent, icon, position, 170, color);
@@ -308,12 +346,12 @@ void BuildMainMenu(GameObject& root) {
     badge.SetRaycastTarget(false);
     Text(world, "Mark", &badge.GetTransform(), "!", type::kBody, {0, 2}, {64, 64}, Color::White(), true);
 
-    // The settings panel at the top left: a gear and, folded out to the right, the two switches and
-    // the audio calibration ("ms").
+    // The settings panel at the top left: a gear and, folded out to the right, the sound and vibration
+    // switches and the audio calibration ("ms"), with the music and effects volumes in a row below.
     GameObject& settings = MakeUiObject(world, "Settings", &body, {}, {130, 130});
     Pin(settings, {0, 1}, {30, -30});
     GameObject& mask = MakeUiObject(world, "Mask", &settings.GetTransform(), {}, {130, 130});
-    Pin(mask, {0, 0.5f}, {0, 0});
+    Pin(mask, {0, 1}, {0, 0});  // grows right and down from the gear
     mask.Add<ClipRect>();
     Image& panel =
         Panel(world, "Panel", &mask.GetTransform(), {}, {130, 130}, Color{0, 0, 0, 0.35f}, 65, false);
@@ -321,16 +359,23 @@ void BuildMainMenu(GameObject& root) {
     panel.SetRaycastTarget(false);
     auto switchButton = [&](const char* name, Icon on, float x) -> std::pair<Button*, SwapSprite*> {
         Button& b = MakeIconButton(world, name, &mask.GetTransform(), on, {}, 100, P().card);
-        Pin(b.Owner(), {0, 0.5f}, {x, 0});
+        Pin(b.Owner(), {0, 1}, {x, -15});
         return {&b, &ButtonIcon(b)->Owner().Add<SwapSprite>()};
     };
     auto [soundButton, soundSwap] = switchButton("Sound", Icon::Sound, 150);
     auto [vibroButton, vibroSwap] = switchButton("Vibration", Icon::Vibration, 270);
+    // Under the switches, the music and effects volumes, in one group that dims while sound is off.
+    GameObject& volumes = MakeUiObject(world, "Volumes", &mask.GetTransform(), {}, {480, 110});
+    Pin(volumes, {0, 1}, {20, -122});
+    UiGroup& volumeGroup = volumes.Add<UiGroup>();
+    const VolumeControl music = VolumeSlider(world, volumes.GetTransform(), "MusicVolume", "MUSIC", 0);
+    const VolumeControl effects =
+        VolumeSlider(world, volumes.GetTransform(), "EffectsVolume", "EFFECTS", 250);
     soundSwap->SetSprites(IconSprite(world, Icon::Sound), IconSprite(world, Icon::Close));
     vibroSwap->SetSprites(IconSprite(world, Icon::Vibration), IconSprite(world, Icon::Close));
     Button& calibration =
         MakeIconButton(world, "Calibration", &mask.GetTransform(), Icon::Sound, {}, 100, P().card);
-    Pin(calibration.Owner(), {0, 0.5f}, {390, 0});
+    Pin(calibration.Owner(), {0, 1}, {390, -15});
     ButtonIcon(calibration)->Owner().SetActive(false);
     Text(world, "Text", &calibration.GetTransform(), "ms", type::kBody, {0, 2}, {100, 100}, Color::White(),
          true);
@@ -339,6 +384,7 @@ void BuildMainMenu(GameObject& root) {
     ButtonSettings::Parts sp;
     sp.timeAnimation = 0.35f;
     sp.openWidth = 510;
+    sp.openHeight = 240;
     sp.maskRect = &UiRect::Of(mask);
     sp.spriteSound = soundSwap;
     sp.spriteVibro = vibroSwap;
@@ -346,6 +392,11 @@ void BuildMainMenu(GameObject& root) {
     sp.soundButton = soundButton;
     sp.vibroButton = vibroButton;
     sp.calibrationButton = &calibration;
+    sp.musicSlider = music.slider;
+    sp.effectsSlider = effects.slider;
+    sp.musicText = music.value;
+    sp.effectsText = effects.value;
+    sp.volumeGroup = &volumeGroup;
     settings.Add<ButtonSettings>().SetParts(sp);
 
     MainMenuScreen::Parts parts;
