@@ -8,12 +8,14 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "Figures.h"
 #include "backends/desktop/DesktopWindow.h"
 #include "backends/desktop/GlRenderer.h"
 #include "backends/desktop/PngFile.h"
@@ -232,20 +234,42 @@ void Report(benchmark::State& state, const Fixture& f, long long allocations, lo
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 
-// World step + draw + glFinish: the whole frame on the CPU and the (software) GPU.
-void WholeFrame(benchmark::State& state, Screen screen) {
+// The figures' keys name the rasteriser threads when LP_NUM_THREADS sets them ("render.level_frame_ms.lp2").
+std::string FigureKey(const std::string& name) {
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    return threads && *threads ? "render." + name + ".lp" + threads : "render." + name;
+}
+
+// World step + draw + glFinish: the whole frame on the CPU and the (software) GPU. Each frame is timed
+// on its own; the median frame is the figure.
+void WholeFrame(benchmark::State& state, Screen screen, const char* figure) {
     Fixture f(int(state.range(0)), screen);
     if (!f.renderer) {
         state.SkipWithError(("no GL window: " + f.error).c_str());
         return;
     }
+    std::vector<double> millis;
+    millis.reserve(size_t(state.max_iterations));
     sb::test::AllocationCounter allocations;
     long long frames = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         f.Frame();
+        millis.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++frames;
     }
-    Report(state, f, static_cast<long long>(allocations.Allocations()), frames);
+    const auto allocated = static_cast<long long>(allocations.Allocations());
+    Report(state, f, allocated, frames);
+    const double median = sb::bench::Median(millis);
+    state.counters["median_ms"] = median;
+    if (figure) {
+        sb::bench::AddFigure(FigureKey(std::string(figure) + "_frame_ms"), median, "ms", "<=", 8);
+        sb::bench::AddFigure(FigureKey(std::string(figure) + "_draw_calls"),
+                             f.renderer->LastFrame().drawCalls, "calls", "<=", 99);
+        sb::bench::AddFigure(FigureKey(std::string(figure) + "_allocs_per_frame"),
+                             frames ? double(allocated) / double(frames) : 0.0, "allocs", "<=", 0);
+    }
 }
 
 // The renderer's own CPU cost: walking the scene, batching and issuing the calls (no glFinish).
@@ -271,16 +295,17 @@ void SubmitOnly(benchmark::State& state, Screen screen) {
 }
 
 // A run in play: the track under the HUD.
+// 40 platforms fill the view (the figure "level"); 300 are a whole level's track ("level300").
 void BM_LevelFrame(benchmark::State& state) {
-    WholeFrame(state, Screen::Hud);
+    WholeFrame(state, Screen::Hud, state.range(0) == 40 ? "level" : "level300");
 }
-BENCHMARK(BM_LevelFrame)->Arg(40)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrame)->Arg(40)->Arg(300)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The heavy UI case: the track under a full-screen menu.
 void BM_MenuFrame(benchmark::State& state) {
-    WholeFrame(state, Screen::Menu);
+    WholeFrame(state, Screen::Menu, nullptr);
 }
-BENCHMARK(BM_MenuFrame)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuFrame)->Arg(40)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LevelFrameSubmitOnly(benchmark::State& state) {
     SubmitOnly(state, Screen::Hud);
@@ -294,4 +319,4 @@ BENCHMARK(BM_MenuFrameSubmitOnly)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SB_BENCHMARK_MAIN_WITH_FIGURES()
