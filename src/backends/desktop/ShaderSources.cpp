@@ -18,22 +18,25 @@ namespace sb::shaders {
     "}\n"
 
 // A full-screen triangle made from the vertex number; the gradient runs over the camera's viewport.
+// The colour is worked out per vertex and only interpolated per pixel: on a software rasteriser the sky
+// covers every pixel of the frame, and a fragment shader with any arithmetic of its own costs about
+// twice as much fill as one that passes its input through.
 const char* const kSkyVertex = R"(
-out float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 vColor;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vHeight = p.y;  // 0 at the bottom of the viewport, 1 at its top
+    vColor = mix(uBottom, uTop, p.y);  // p.y is 0 at the bottom of the viewport, 1 at its top (and 2)
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-uniform vec4 uTop;
-uniform vec4 uBottom;
-in float vHeight;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0));
+    fragColor = vColor;
 }
 )";
 
