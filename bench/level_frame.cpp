@@ -3,7 +3,8 @@
 // score balls, tweens and particles, on the virtual clock.
 // Each benchmark iteration steps one frame; the figures are the median frame time and the heap
 // allocations of the median frame, with the share of frames that allocate at all (those that create
-// a score ball, a barrier or a decal, or set up a platform with a decal) and the mean per frame.
+// a score ball, a barrier or a decal, or set up a platform with a decal) and the mean per frame; the
+// median frame and its allocations are printed as figures against the level scene's budget.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

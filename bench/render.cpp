@@ -4,7 +4,8 @@
 // full-screen menu (a dimmed panel, 24 buttons with labels, a progress ring). N = 40 fills the view;
 // N = 300 is a whole level's track, most of it behind or beyond the camera's far clip. Needs a display: run
 // it under xvfb-run (see docs/performance.md). Reports draw calls, what culling left out and the C++ heap
-// allocations made per frame in steady state.
+// allocations made per frame in steady state; the level frames' median, draw calls and allocations are
+// printed as figures against the render budget.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -16,9 +17,14 @@
 #include <string>
 
 #include "Figures.h"
+#include "app/AutoplayBot.h"
 #include "backends/desktop/DesktopWindow.h"
 #include "backends/desktop/GlRenderer.h"
 #include "backends/desktop/PngFile.h"
+#include "content/GameContent.h"
+#include "gameplay/LevelConfig.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/MusicClock.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -209,7 +215,8 @@ struct Fixture {
         // Two seconds in: uploads done, glyphs rasterised, buffers at size, the particle effect full.
         for (int i = 0; i < 120; ++i)
             Frame();
-        // SKYBEAT_BENCH_SHOT=file.png saves the frame, to look at what is measured.
+        // SKYBEAT_BENCH_SHOT=file.png saves the frame, to look at what is measured (the shipped level's
+        // frame: SKYBEAT_BENCH_GAME_SHOT).
         if (const char* shot = std::getenv("SKYBEAT_BENCH_SHOT")) {
             std::vector<uint8_t> rgba;
             renderer->ReadPixels(kWidth, kHeight, rgba);
@@ -306,6 +313,78 @@ void BM_MenuFrame(benchmark::State& state) {
     WholeFrame(state, Screen::Menu, nullptr);
 }
 BENCHMARK(BM_MenuFrame)->Arg(40)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The shipped game's own level scene (the first track, its style, decor, score balls, particles and the
+// in-game screen) in steady play, the run started from the menu and steered by the program's own
+// autoplay bot, drawn at 720 x 1280: what a player's frame costs, as a check on the synthetic scenes.
+void BM_GameLevelFrame(benchmark::State& state) {
+    DesktopOptions options;
+    options.windowWidth = kWidth;
+    options.windowHeight = kHeight;
+    options.title = "Skybeat render benchmark";
+    std::string error;
+    std::unique_ptr<DesktopWindow> window = DesktopWindow::Create(options, error);
+    if (!window) {
+        state.SkipWithError(("no GL window: " + error).c_str());
+        return;
+    }
+    window->SetVSync(false);
+    auto renderer = std::make_unique<GlRenderer>();
+    if (!renderer->Init()) {
+        state.SkipWithError("shaders did not build");
+        return;
+    }
+    const auto data = std::filesystem::temp_directory_path() / "skybeat-bench-render-game";
+    std::filesystem::remove_all(data);
+    {
+        World world;
+        world.Input().SetScreen(kWidth, kHeight);
+        AudioService::Install(world, nullptr);
+        MusicClock::Install(world);
+        RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});
+        AutoplayBot bot(AutoplaySkill::Perfect, 1);
+        auto frame = [&] {
+            bot.BeforeFrame(world);
+            world.StepFrames(1);
+            bot.AfterFrame(world);
+            renderer->Render(world, kWidth, kHeight);
+            glFinish();
+        };
+        for (int i = 0; i < 60 * 30 && !(world.ActiveSceneIndex() == 1 && LevelConfig::Instance()); ++i)
+            frame();
+        if (!LevelConfig::Instance()) {
+            state.SkipWithError("the level scene did not come up");
+            return;
+        }
+        for (int i = 0; i < 5 * 60; ++i)  // the menu's tap, then the run scrolls
+            frame();
+        if (const char* shot = std::getenv("SKYBEAT_BENCH_GAME_SHOT")) {
+            std::vector<uint8_t> rgba;
+            renderer->ReadPixels(kWidth, kHeight, rgba);
+            WritePng(shot, kWidth, kHeight, rgba);
+        }
+        std::vector<double> millis;
+        millis.reserve(size_t(state.max_iterations));
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            frame();
+            millis.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        const DrawStats& s = renderer->LastFrame();
+        state.counters["draw_calls"] = s.drawCalls;
+        state.counters["triangles"] = double(s.triangles);
+        state.counters["ui_quads"] = s.uiQuads;
+        state.counters["particles"] = s.particles;
+        const double median = sb::bench::Median(millis);
+        state.counters["median_ms"] = median;
+        sb::bench::AddFigure(FigureKey("game_level_frame_ms"), median, "ms", "<=", 8);
+        sb::bench::AddFigure(FigureKey("game_level_draw_calls"), s.drawCalls, "calls", "<=", 99);
+        renderer.reset();
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_GameLevelFrame)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LevelFrameSubmitOnly(benchmark::State& state) {
     SubmitOnly(state, Screen::Hud);
