@@ -19,6 +19,8 @@ const screensAt = args.includes("--screens") ? resolve(args[args.indexOf("--scre
 const kUpTimeoutMs = 90_000;
 // A run is its track's song (under a minute and a half) and the screens after it.
 const kRunTimeoutMs = 150_000;
+// When the picture during play is taken, after the tap.
+const kPictureAfterMs = 20_000;
 // The main menu's start area: the middle of the screen, clear of the menu's buttons.
 const kStartArea = { x: 0.5, y: 0.48 };
 // A phone's window (CSS pixels) at a pixel ratio of 2 (SKYBEAT_WEB_DPR): software WebGL draws a ratio
@@ -30,6 +32,8 @@ function fail(message) {
   process.exitCode = 1;
   throw new Error(message);
 }
+const began = Date.now();
+const say = (text) => console.log(`web check [${((Date.now() - began) / 1000).toFixed(1)} s]: ${text}`);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // ---- a static server for the page, on a free port of localhost only -----------------------------
@@ -154,9 +158,11 @@ async function tap(x, y) {
   await tools.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }, session);
 }
 
-// The colours of a screenshot, in the whole picture and in regions of it (fractions of its width and
-// height, from the top left), counted by the browser (it decodes the PNG; the game's canvas keeps no
-// copy of its frames). Colours are binned to 5 bits a channel.
+// What a screenshot shows, counted by the browser (it decodes the PNG; the game's canvas keeps no copy
+// of its frames): for the whole picture and for regions of it (fractions of its width and height, from
+// the top left), the number of colours (binned to 5 bits a channel), the share of the most common one
+// and the share of bright pixels (every channel above 215: the lit ball, a platform's top); and the
+// mean colour of each cell of a coarse grid, to tell two pictures apart.
 async function pictureColours(png, regions = {}) {
   return evaluate(`new Promise((ok, no) => {
     const img = new Image();
@@ -166,25 +172,43 @@ async function pictureColours(png, regions = {}) {
       copy.width = img.width; copy.height = img.height;
       const g = copy.getContext("2d");
       g.drawImage(img, 0, 0);
+      const all = g.getImageData(0, 0, img.width, img.height).data;
       const count = (x0, y0, x1, y1) => {
-        const w = Math.max(1, Math.round((x1 - x0) * img.width)), h = Math.max(1, Math.round((y1 - y0) * img.height));
-        const px = g.getImageData(Math.round(x0 * img.width), Math.round(y0 * img.height), w, h).data;
         const counts = new Map();
-        for (let i = 0; i < px.length; i += 16) {
-          const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
-          counts.set(key, (counts.get(key) || 0) + 1);
-        }
-        const top = Math.max(...counts.values());
-        return { colours: counts.size, dominant: top / (px.length / 16) };
+        let bright = 0, n = 0;
+        for (let y = Math.round(y0 * img.height); y < Math.round(y1 * img.height); y += 2)
+          for (let x = Math.round(x0 * img.width); x < Math.round(x1 * img.width); x += 2) {
+            const i = 4 * (y * img.width + x);
+            const key = (all[i] >> 3) << 10 | (all[i + 1] >> 3) << 5 | (all[i + 2] >> 3);
+            counts.set(key, (counts.get(key) || 0) + 1);
+            if (all[i] > 215 && all[i + 1] > 215 && all[i + 2] > 215) ++bright;
+            ++n;
+          }
+        return { colours: counts.size, dominant: Math.max(...counts.values()) / n, bright: bright / n };
       };
-      const out = { width: img.width, height: img.height, whole: count(0, 0, 1, 1) };
+      const cols = 12, rows = 24, grid = [];
+      for (let r = 0; r < rows; ++r)
+        for (let c = 0; c < cols; ++c) {
+          const sum = [0, 0, 0]; let n = 0;
+          for (let y = Math.floor(r * img.height / rows); y < Math.floor((r + 1) * img.height / rows); y += 4)
+            for (let x = Math.floor(c * img.width / cols); x < Math.floor((c + 1) * img.width / cols); x += 4) {
+              const i = 4 * (y * img.width + x);
+              sum[0] += all[i]; sum[1] += all[i + 1]; sum[2] += all[i + 2]; ++n;
+            }
+          grid.push(sum.map((v) => v / n));
+        }
+      const out = { width: img.width, height: img.height, whole: count(0, 0, 1, 1), grid };
       for (const [name, r] of Object.entries(${JSON.stringify(regions)})) out[name] = count(...r);
       ok(out);
     };
     img.src = "data:image/png;base64,${png}";
   })`);
 }
-const flatText = (c) => `${c.colours} colours, the most common ${(c.dominant * 100).toFixed(0)} %`;
+// How far apart two pictures are: the mean difference of their grids' cells, per channel (0..255).
+const pictureDistance = (a, b) =>
+  a.grid.reduce((sum, cell, i) => sum + cell.reduce((d, v, k) => d + Math.abs(v - b.grid[i][k]), 0) / 3, 0) / a.grid.length;
+const flatText = (c) => `${c.colours} colours, the most common ${(c.dominant * 100).toFixed(0)} %, ` +
+                        `bright ${(c.bright * 100).toFixed(1)} %`;
 
 async function screenshot(name) {
   const shot = await tools.send("Page.captureScreenshot", { format: "png" }, session);
@@ -244,14 +268,14 @@ try {
 
   // 1. The page opens on the main menu.
   const first = await loadGame(`${origin}/index.html?autoplay=1`);
-  console.log(`web check: the main menu is up (the page interactive) after ${first.interactiveMs} ms`);
-  console.log("web check: at the menu: " + first.summary);
+  say(`the main menu is up (the page interactive) after ${first.interactiveMs} ms`);
+  say("at the menu: " + first.summary);
   const size = await evaluate(`[document.getElementById("canvas").width, document.getElementById("canvas").height]`);
   if (size[0] !== viewport.width * viewport.deviceScaleFactor || size[1] !== viewport.height * viewport.deviceScaleFactor)
     fail(`the canvas is ${size[0]} x ${size[1]} pixels, not the window at the device pixel ratio`);
   await sleep(1500);  // the menu's opening animation
   const menuPicture = await pictureColours(await screenshot("menu"));
-  console.log(`web check: menu picture ${menuPicture.width} x ${menuPicture.height}, ${flatText(menuPicture.whole)}`);
+  say(`menu picture ${menuPicture.width} x ${menuPicture.height}, ${flatText(menuPicture.whole)}`);
   if (menuPicture.whole.colours < 8 || menuPicture.whole.dominant > 0.9) fail("the main menu's picture is (nearly) one flat colour");
 
   // 2. A tap on the menu's start area starts the run, as a player starts it; it also lets the page's
@@ -263,26 +287,32 @@ try {
   await tap(viewport.width * kStartArea.x, viewport.height * kStartArea.y);
   const soundAfter = await waitFor("the sound starting after the tap",
                                    async () => { const s = await evaluate(audioState); return s === "running" && s; }, 5_000);
-  console.log(`web check: sound ${soundBefore} before the tap, ${soundAfter} after it`);
+  say(`sound ${soundBefore} before the tap, ${soundAfter} after it`);
 
-  // 3. A picture during play shows the track: the ball and the platforms in the lower half, the sky
-  //    above, and not the menu's picture.
-  await sleep(6000);
-  const fps = await frameRate(2000);
-  const play = await pictureColours(await screenshot("play"), { track: [0.2, 0.45, 0.8, 0.95] });
-  console.log(`web check: play picture: ${flatText(play.whole)}; the track's area ${flatText(play.track)}; ` +
-              `${fps.toFixed(0)} frames a second`);
+  // 3. A picture during play shows the track: not one flat colour, not the menu's picture any more,
+  //    and in the middle of the lower half (where the ball rides, whichever way it is steered) the
+  //    shaded ball and platforms: many colours, none covering the area, and the lit tops bright.
+  //    (Some twenty seconds in: the track has come in full by then.)
+  await sleep(kPictureAfterMs);
+  const fps = await frameRate(1000);
+  const play = await pictureColours(await screenshot("play"), { track: [0.15, 0.45, 0.85, 0.9] });
+  const moved = pictureDistance(play, menuPicture);
+  say(`play picture: ${flatText(play.whole)}; the track's area ${flatText(play.track)}; ` +
+              `${moved.toFixed(0)} from the menu's picture; ${fps.toFixed(0)} frames a second`);
   if (play.whole.colours < 8 || play.whole.dominant > 0.9) fail("the picture during play is (nearly) one flat colour");
+  if (moved < 10) fail("the picture during play is still the main menu's");
+  if (play.track.colours < 24 || play.track.dominant > 0.6 || play.track.bright < 0.005)
+    fail("the picture during play shows no track where the ball rides: " + flatText(play.track));
 
   // 4. The run ends and the page prints its summary line, as the headless program does.
   const runLine = await waitFor("the end of the run", () => lineMatching(kRunLine, runFrom), kRunTimeoutMs);
-  console.log("web check: the run: " + runLine);
+  say("the run: " + runLine);
   if (!/: won/.test(runLine)) fail("the bot did not win the run: " + runLine);
   const back = await waitFor("the main menu after the run", () => {
     const menu = lineIndex(/^main menu: up/, lineIndex(kRunLine, runFrom));
     return menu >= 0 && lineMatching(kSummary, menu);
   }, 60_000);
-  console.log("web check: back at the menu: " + back);
+  say("back at the menu: " + back);
   const synced = await storageDone();
   await waitFor("the run's progress reaching IndexedDB", () => storageIdle(0), 10_000);
   const saved = await readProgress();
@@ -314,7 +344,8 @@ try {
   const opened = (line) => Number((line.match(/\b(\d+) opened\b/) || [])[1] ?? NaN);
   if (!(opened(again.summary) > opened(first.summary)))
     fail(`the reloaded game does not count the won track: before the run "${first.summary}", after the reload "${again.summary}"`);
-  console.log(`web check: progress kept across the reload (${entries.length} entries saved by the game): ${again.summary}`);
+  say(`progress kept across the reload (${entries.length} entries saved by the game; the page interactive ` +
+      `after ${again.interactiveMs} ms): ${again.summary}`);
 
   // 7. A damaged progress file in IndexedDB follows the desktop's rule: the game starts from defaults
   //    and keeps the damaged file beside it (moved aside, kept across the next reload), nothing lost.
@@ -330,10 +361,10 @@ try {
   const keptAside = await evaluate(`FS.readdir("/data").filter((n) => n !== "." && n !== ".." && n !== "prefs.json")
                                       .filter((n) => FS.readFile("/data/" + n, { encoding: "utf8" }) === ${JSON.stringify(damaged)})`);
   if (!keptAside.length) fail("the damaged progress file was not kept across a reload");
-  console.log("web check: a damaged progress file was kept as /data/" + keptAside[0] + " and the game started from defaults");
+  say("a damaged progress file was kept as /data/" + keptAside[0] + " and the game started from defaults");
 
   if (problems.length) fail("the page threw: " + problems.join(" | "));
-  console.log("web check: passed");
+  say("passed");
 } catch (e) {
   if (!process.exitCode) {
     console.error("web check: FAILED: " + e.message);

@@ -77,7 +77,7 @@ private:
     WebInput input_;
     std::unique_ptr<WebStorage> storage_;
     std::unique_ptr<WebFrameHooks> hooks_;
-    static constexpr int kMaxStepsPerFrame = 30;
+    static constexpr int kMaxStepsPerFrame = 60;  // a second of the game behind at most
     double fixedStep_ = 0;     // > 0: the world's clock is a VirtualClock the loop advances
     double lastFrameAt_ = -1;  // seconds, the page's clock
     double owedSeconds_ = 0;
