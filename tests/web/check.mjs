@@ -7,6 +7,8 @@
 // back by the game); a damaged progress file is kept aside.
 //
 // node --experimental-websocket tests/web/check.mjs <build/web> [--screens <folder>]
+// SKYBEAT_WEB_VERBOSE=1 echoes the page's console; SKYBEAT_WEB_DPR sets the pixel ratio (2);
+// SKYBEAT_CHROMIUM names the browser (chromium).
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync, existsSync } from "node:fs";
 import { createServer } from "node:http";
@@ -254,7 +256,7 @@ try {
     if (msg.method === "Runtime.consoleAPICalled" && msg.sessionId === session) {
       const text = msg.params.args.map((a) => a.value ?? a.description ?? "").join(" ");
       lines.push(text);
-      if (process.env.SKYBEAT_WEB_VERBOSE) console.log("  page: " + text);
+      if (process.env.SKYBEAT_WEB_VERBOSE) console.log(`  page [${((msg.params.timestamp - began) / 1000).toFixed(1)} s]: ` + text);
     }
     if (msg.method === "Runtime.exceptionThrown" && msg.sessionId === session)
       problems.push(msg.params.exceptionDetails.exception?.description || msg.params.exceptionDetails.text);
