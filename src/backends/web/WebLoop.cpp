@@ -1,7 +1,9 @@
 #include "backends/web/WebLoop.h"
 
 #include <emscripten.h>
+
 #include <emscripten/html5.h>
+#include <algorithm>
 
 #include "backends/desktop/GlRenderer.h"
 #include "backends/web/WebAudioDevice.h"
@@ -172,9 +174,10 @@ void WebLoop::Frame() {
         if (lastFrameAt_ < 0) lastFrameAt_ = now - fixedStep_;
         owedSeconds_ += now - lastFrameAt_;
         lastFrameAt_ = now;
+        // Far behind (a frame of more than a second): the game slows down instead of catching up.
+        owedSeconds_ = std::min(owedSeconds_, kMaxStepsPerFrame * fixedStep_);
         steps = int(owedSeconds_ / fixedStep_);
         owedSeconds_ -= steps * fixedStep_;
-        if (steps > kMaxStepsPerFrame) steps = kMaxStepsPerFrame;  // behind: the game slows down instead
     }
     for (int i = 0; i < steps && (maxFrames_ < 0 || frames_ < maxFrames_); ++i) {
         input_.BeginFrame(in);
