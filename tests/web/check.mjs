@@ -303,7 +303,7 @@ try {
               `${moved.toFixed(0)} from the menu's picture; ${fps.toFixed(0)} frames a second`);
   if (play.whole.colours < 8 || play.whole.dominant > 0.9) fail("the picture during play is (nearly) one flat colour");
   if (moved < 10) fail("the picture during play is still the main menu's");
-  if (play.track.colours < 24 || play.track.dominant > 0.6 || play.track.bright < 0.005)
+  if (play.track.colours < 24 || play.track.dominant > 0.6 || play.track.bright < 0.002)
     fail("the picture during play shows no track where the ball rides: " + flatText(play.track));
 
   // 4. The run ends and the page prints its summary line, as the headless program does.

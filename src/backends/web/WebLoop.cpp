@@ -1,9 +1,7 @@
 #include "backends/web/WebLoop.h"
 
 #include <emscripten.h>
-
 #include <emscripten/html5.h>
-#include <algorithm>
 
 #include "backends/desktop/GlRenderer.h"
 #include "backends/web/WebAudioDevice.h"
@@ -118,7 +116,7 @@ void WebLoop::Start(std::unique_ptr<WebLoop> loop, int64_t maxFrames) {
 
 bool WebLoop::StepFixed(double seconds) {
     if (!dynamic_cast<VirtualClock*>(&world_->Clock()) || seconds <= 0) return false;
-    fixedStep_ = seconds;
+    fixed_.emplace(seconds);
     return true;
 }
 
@@ -153,7 +151,7 @@ void WebLoop::Frame() {
         emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden;
     SetHidden(hidden);
     if (hidden_) {
-        lastFrameAt_ = -1;  // the time away is not owed to the game
+        if (fixed_) fixed_->Restart();  // the time away is not owed to the game
         return;
     }
     if (maxFrames_ >= 0 && frames_ >= maxFrames_) {
@@ -166,24 +164,14 @@ void WebLoop::Frame() {
     input_.SetScreen(in, canvas_->CssWidth(), canvas_->CssHeight(), canvas_->PixelWidth(),
                      canvas_->PixelHeight());
     // One step a frame on the real clock; on the fixed step, as many as the real time since the last
-    // frame holds (none on a display faster than the step, a few on a slow one).
-    int steps = 1;
-    auto* fixedClock = fixedStep_ > 0 ? static_cast<VirtualClock*>(&world_->Clock()) : nullptr;
-    if (fixedClock) {
-        const double now = emscripten_get_now() / 1000.0;
-        if (lastFrameAt_ < 0) lastFrameAt_ = now - fixedStep_;
-        owedSeconds_ += now - lastFrameAt_;
-        lastFrameAt_ = now;
-        // Far behind (a frame of more than a second): the game slows down instead of catching up.
-        owedSeconds_ = std::min(owedSeconds_, kMaxStepsPerFrame * fixedStep_);
-        steps = int(owedSeconds_ / fixedStep_);
-        owedSeconds_ -= steps * fixedStep_;
-    }
+    // frame holds.
+    auto* fixedClock = fixed_ ? static_cast<VirtualClock*>(&world_->Clock()) : nullptr;
+    const int steps = fixed_ ? fixed_->Take(emscripten_get_now() / 1000.0) : 1;
     for (int i = 0; i < steps && (maxFrames_ < 0 || frames_ < maxFrames_); ++i) {
         input_.BeginFrame(in);
         input_.EndFrame(in);
         if (hooks_) hooks_->BeforeStep(*world_);
-        if (fixedClock) fixedClock->Advance(fixedStep_);
+        if (fixedClock) fixedClock->Advance(fixed_->StepSeconds());
         world_->Step();
         ++frames_;
         if (hooks_) hooks_->AfterStep(*world_);

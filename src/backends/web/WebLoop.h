@@ -12,8 +12,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "backends/web/FixedSteps.h"
 #include "backends/web/WebInput.h"
 #include "backends/web/WebStorage.h"
 
@@ -77,10 +79,7 @@ private:
     WebInput input_;
     std::unique_ptr<WebStorage> storage_;
     std::unique_ptr<WebFrameHooks> hooks_;
-    static constexpr int kMaxStepsPerFrame = 60;  // a second of the game behind at most
-    double fixedStep_ = 0;     // > 0: the world's clock is a VirtualClock the loop advances
-    double lastFrameAt_ = -1;  // seconds, the page's clock
-    double owedSeconds_ = 0;
+    std::optional<FixedSteps> fixed_;  // set: the world's clock is a VirtualClock the loop advances
     int64_t frames_ = 0;
     int64_t maxFrames_ = -1;
     int reportedDraws_ = -1;
