@@ -78,7 +78,7 @@ void AutoplayBot::BeforeFrame(World& world) {
         Release(world);
         return;
     }
-    tracker_.Feed(world.Input(), false, world.Input().pointerPosition);
+    if (!playerStarts_) tracker_.Feed(world.Input(), false, world.Input().pointerPosition);
     DriveScreens(world);
 }
 
@@ -183,7 +183,9 @@ void AutoplayBot::DriveScreens(World& world) {
         TapButton(world, character->GetParts().nextStageObject);
         return;
     }
-    if (AtMainMenu(world)) {
+    if (AtMainMenu(world) && playerStarts_) {
+        if (world.Input().pointerPressedThisFrame) startTapped_ = true;  // the player's own tap
+    } else if (AtMainMenu(world)) {
         // Tap the start area once the menu has been up a moment, and again now and then if it missed.
         if (++menuFrames_ % (2 * kScreenSettleFrames) == kScreenSettleFrames) {
             TapAt(kStartArea);

@@ -73,6 +73,9 @@ public:
 
     // The main menu is up with no run in progress (the place between two runs).
     bool AtMainMenu(World& world) const;
+    // The player starts each run with a tap of their own (in the browser the sound may start only on a
+    // touch): at the main menu the bot taps nothing and leaves the frame's touches as they came.
+    void LeaveStartToPlayer() { playerStarts_ = true; }
     int64_t Taps() const { return taps_; }
 
 private:
@@ -113,6 +116,7 @@ private:
     // The run in progress.
     bool runActive_ = false;
     bool startTapped_ = false;
+    bool playerStarts_ = false;
     bool continued_ = false;
     double runStartVirtual_ = 0;
     double runStartWall_ = 0;

@@ -210,6 +210,41 @@ TEST(Autoplay, AFallIsRescuedByTheWingThenTheLoseScreensPaidContinueLeadsToAWin)
     EXPECT_GE(run->missed, 2);
 }
 
+// In the browser the player's own tap starts the run (the sound may start only on a touch): the bot
+// then taps nothing on the main menu and leaves the backend's touches alone there, and plays the run
+// the player started. The backend writes the frame's touches before the bot, as the page's loop does.
+TEST(Autoplay, ABotThatLeavesTheStartToThePlayerWaitsAtTheMenuThenPlaysTheRunTheTapStarted) {
+    const auto data = FreshData("player-starts");
+    World world;
+    world.Input().SetScreen(1080, 1920);
+    InstallEngineServices(world, nullptr);
+    InstallLocalSdk(world, {data, AdSimulatorOptions::Headless()});
+    RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});
+    AutoplayBot bot(AutoplaySkill::Perfect, 1);
+    bot.LeaveStartToPlayer();
+    PointerTouchTracker player;
+    int menuFrames = 0;
+    int tapFrame = -1;
+    std::optional<AutoplayRun> run;
+    for (int i = 0; i < 60 * 60 * 3 && !run; ++i) {
+        if (tapFrame < 0 && bot.AtMainMenu(world) && ++menuFrames == 300) {
+            ASSERT_EQ(bot.Taps(), 0) << "the bot tapped the menu itself";
+            tapFrame = i;
+        }
+        player.Feed(world.Input(), i == tapFrame, {540, 1000});  // the menu's start area
+        bot.BeforeFrame(world);
+        world.StepFrames(1);
+        run = bot.AfterFrame(world);
+        if (tapFrame < 0) {
+            ASSERT_FALSE(run) << "a run started before the player's tap";
+        }
+    }
+    ASSERT_GE(tapFrame, 0) << "the main menu never came up";
+    ASSERT_TRUE(run) << "the run the player started did not end";
+    EXPECT_TRUE(run->won);
+    EXPECT_EQ(run->missed, 0);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
