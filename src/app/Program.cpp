@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/AutoplayDriver.h"
 #include "app/DeveloperCheats.h"
@@ -88,43 +89,74 @@ bool SaveProgress(World& world) {
     return prefs->Store().Save();
 }
 
-// The bot plays options.runs runs, printing each; ends once the last run's flow is back at the menu.
-int RunAutoplay(World& world, VirtualClock& clock, const CommandLine& options) {
-    AutoplayBot bot(options.autoplayHuman ? AutoplaySkill::Human : AutoplaySkill::Perfect, SeedFor(options));
-    int runs = 0;
-    bool failed = false;
-    HeadlessOptions run;
-    // Each run is a few minutes of game time at most; a stuck flow ends the program with an error.
-    run.maxFrames = options.frames >= 0 ? options.frames : int64_t(60) * 60 * 10 * options.runs;
-    run.beforeFrame = [&](World& w) { bot.BeforeFrame(w); };
-    run.afterFrame = [&](World& w) {
+// The bot's side of an autoplay run on either backend: its touches before each step, and after each
+// step the finished runs printed and the end decided (options.runs runs, then back at the menu).
+class AutoplaySession {
+public:
+    explicit AutoplaySession(const CommandLine& options)
+        : options_(options),
+          bot_(options.autoplayHuman ? AutoplaySkill::Human : AutoplaySkill::Perfect, SeedFor(options)) {}
+
+    void BeforeStep(World& world) { bot_.BeforeFrame(world); }
+
+    // False once the program should end.
+    bool AfterStep(World& world) {
         if (g_stopRequested) return false;
         if (const LevelsSystem* levels = LevelsSystem::Instance(); levels && !levels->Failure().empty()) {
-            failed = true;
+            failed_ = true;
             return false;
         }
-        if (auto done = bot.AfterFrame(w)) {
-            ++runs;
-            const std::string line = options.json ? AutoplayJson(*done) : AutoplaySummaryLine(*done);
+        if (auto done = bot_.AfterFrame(world)) {
+            ++runs_;
+            const std::string line = options_.json ? AutoplayJson(*done) : AutoplaySummaryLine(*done);
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         }
-        return runs < options.runs || !bot.AtMainMenu(w);
+        return runs_ < options_.runs || !bot_.AtMainMenu(world);
+    }
+
+    // The exit code once the loop ended after `frames` frames.
+    int Finish(World& world, int64_t frames) {
+        if (failed_) std::printf("%s\n", GameSummaryLine(world).c_str());
+        if (runs_ < options_.runs && !g_stopRequested) {
+            Log::Error("autoplay: stopped after " + std::to_string(runs_) + " of " +
+                       std::to_string(options_.runs) + " runs after " + std::to_string(frames) + " frames" +
+                       (world.QuitRequested() ? ", the game quit" : "") + " (" + GameSummaryLine(world) +
+                       ")");
+            failed_ = true;
+        }
+        bool saved = SaveProgress(world);
+        return failed_ ? 1 : (saved ? 0 : 1);
+    }
+
+private:
+    const CommandLine& options_;
+    AutoplayBot bot_;
+    int runs_ = 0;
+    bool failed_ = false;
+};
+
+// The bot plays options.runs runs, printing each; ends once the last run's flow is back at the menu.
+int RunAutoplay(World& world, VirtualClock& clock, const CommandLine& options, const RunWatch& watch) {
+    AutoplaySession session(options);
+    HeadlessOptions run;
+    // Each run is a few minutes of game time at most; a stuck flow ends the program with an error.
+    run.maxFrames = options.frames >= 0 ? options.frames : int64_t(60) * 60 * 10 * options.runs;
+    run.beforeFrame = [&](World& w) {
+        session.BeforeStep(w);
+        if (watch.beforeStep) watch.beforeStep(w);
+    };
+    run.afterFrame = [&](World& w) {
+        const bool watched = !watch.afterStep || watch.afterStep(w);
+        if (watch.afterFrame) watch.afterFrame(w);
+        return session.AfterStep(w) && watched;
     };
     HeadlessLoop loop(world, clock);
     const int64_t frames = loop.Run(run);
-    if (failed) std::printf("%s\n", GameSummaryLine(world).c_str());
-    if (runs < options.runs && !g_stopRequested) {
-        Log::Error("autoplay: stopped after " + std::to_string(runs) + " of " + std::to_string(options.runs) +
-                   " runs after " + std::to_string(frames) + " frames" +
-                   (world.QuitRequested() ? ", the game quit" : "") + " (" + GameSummaryLine(world) + ")");
-        failed = true;
-    }
-    bool saved = SaveProgress(world);
-    return failed ? 1 : (saved ? 0 : 1);
+    return session.Finish(world, frames);
 }
 
-int RunHeadless(const CommandLine& options) {
+int RunHeadless(const CommandLine& options, const RunWatch& watch) {
     auto clock = std::make_unique<VirtualClock>();
     VirtualClock& clockRef = *clock;
     World world(std::move(clock), SeedFor(options));
@@ -133,8 +165,9 @@ int RunHeadless(const CommandLine& options) {
     InstallSdk(world, options, /*headless=*/true);
     // Loads run inside the frame's pump, so a headless run is the same frame for frame.
     StartGame(world, options, AssetWorker::Mode::Inline);
-    if (options.autoplay) return RunAutoplay(world, clockRef, options);
+    if (options.autoplay) return RunAutoplay(world, clockRef, options, watch);
     HeadlessOptions run;
+    run.beforeFrame = watch.beforeStep;
     run.maxFrames = options.frames >= 0 ? options.frames : 60 * 60 * 10;  // ten minutes of game time at most
     // Until the run itself is playable headless, a run without --frames ends once start-up is over:
     // the level scene has been up for two seconds, or start-up stopped with its message.
@@ -142,6 +175,9 @@ int RunHeadless(const CommandLine& options) {
     bool failed = false;
     run.afterFrame = [&](World& w) {
         if (g_stopRequested) return false;
+        const bool watched = !watch.afterStep || watch.afterStep(w);
+        if (watch.afterFrame) watch.afterFrame(w);
+        if (!watched) return false;
         if (const LevelsSystem* levels = LevelsSystem::Instance(); levels && !levels->Failure().empty()) {
             failed = true;
             return options.frames >= 0;
@@ -159,7 +195,7 @@ int RunHeadless(const CommandLine& options) {
 }
 
 #ifdef SKYBEAT_HAS_DESKTOP
-int RunDesktop(const CommandLine& options) {
+int RunDesktop(const CommandLine& options, const RunWatch& watch) {
     World world(std::make_unique<RealClock>(), SeedFor(options));
     DesktopOptions desktop;
     desktop.windowWidth = options.windowWidth;
@@ -181,8 +217,25 @@ int RunDesktop(const CommandLine& options) {
     InstallSdk(world, options, /*headless=*/false);
     DesktopUrlOpener::Install(world);
     StartGame(world, options, AssetWorker::Mode::Thread);
+    std::optional<AutoplaySession> autoplay;
+    if (options.autoplay) autoplay.emplace(options);
+    DesktopFrameHooks hooks;
+    hooks.beforeStep = [&](World& w) {
+        if (autoplay) autoplay->BeforeStep(w);
+        if (watch.beforeStep) watch.beforeStep(w);
+    };
+    hooks.afterStep = [&](World& w) {
+        const bool watched = !watch.afterStep || watch.afterStep(w);
+        return (!autoplay || autoplay->AfterStep(w)) && watched;
+    };
+    hooks.afterSwap = watch.afterFrame;
+    loop->SetFrameHooks(std::move(hooks));
     int code = loop->Run(options.frames);
     Log::Info(GameSummaryLine(world));
+    if (autoplay) {
+        const int played = autoplay->Finish(world, loop->Frames());
+        return code != 0 ? code : played;
+    }
     if (!SaveProgress(world) && code == 0) code = 1;
     return code;
 }
@@ -221,7 +274,7 @@ int RunWeb(const CommandLine& options) {
 
 }  // namespace
 
-int RunProgram(const CommandLine& options) {
+int RunProgram(const CommandLine& options, const RunWatch& watch) {
     bool headless = options.headless || !DisplayPresent();
 #ifndef SKYBEAT_HAS_DESKTOP
     headless = true;
@@ -239,11 +292,11 @@ int RunProgram(const CommandLine& options) {
     if (!options.headless && headless) Log::Info("no display: running headless");
     TarnGamesLoger::SetPrinting(options.sdkLog);
     InstallStopSignals();
-    if (headless) return RunHeadless(options);
+    if (headless) return RunHeadless(options, watch);
 #ifdef SKYBEAT_HAS_DESKTOP
-    return RunDesktop(options);
+    return RunDesktop(options, watch);
 #else
-    return RunHeadless(options);
+    return RunHeadless(options, watch);
 #endif
 }
 

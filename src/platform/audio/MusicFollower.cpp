@@ -60,7 +60,7 @@ double MusicFollower::Step(double frameSeconds, const MusicReading& reading) {
             ++stalls_;
         }
     }
-    const double frame = d * pitch;
+    const double frame = d * pitch * (reading.blockSeconds > 0 ? rate_ : 1.0);
     double delta = frame;
     const double gap = target - (position_ + frame);
     bool shifted = false;
@@ -90,6 +90,32 @@ double MusicFollower::Step(double frameSeconds, const MusicReading& reading) {
     position_ += delta;
     gap_ = shifted ? 0 : target - position_;
     return delta;
+}
+
+void MusicFollower::NoteDevice(double frameSeconds, double listenerSeconds, double blockSeconds) {
+    if (!(blockSeconds > 0) || !std::isfinite(listenerSeconds) || !std::isfinite(frameSeconds)) {
+        // Moves with the frames (or says nothing useful): nothing to measure.
+        rate_ = 1;
+        rateKnown_ = false;
+        windowOpen_ = false;
+        return;
+    }
+    if (!windowOpen_ || frameSeconds > kLongFrameSeconds || frameSeconds < 0) {
+        windowOpen_ = true;
+        windowListener_ = listenerSeconds;
+        windowFrames_ = 0;
+        return;
+    }
+    windowFrames_ += frameSeconds;
+    if (windowFrames_ < kRateWindowSeconds) return;
+    const double measured = (listenerSeconds - windowListener_) / windowFrames_;
+    windowListener_ = listenerSeconds;
+    windowFrames_ = 0;
+    if (std::abs(measured - 1) > kMaxRateDeviation) return;
+    // Half of each new window: a second or two to settle, and the listener's block-sized wobble
+    // (a millisecond in a second's window) averaged down.
+    rate_ = rateKnown_ ? rate_ + 0.5 * (measured - rate_) : measured;
+    rateKnown_ = true;
 }
 
 double MusicFollower::TakeMusicShift() {
