@@ -59,6 +59,7 @@ void MusicClock::Update(World& world) {
         reading.cursor = timing.cursor;
         reading.sampleRate = mixer.SampleRate();
         reading.pitch = timing.pitch;
+        reading.placed = timing.playing || timing.paused ? timing.placed : -1;
         if (timing.playing) {
             const IAudioDevice& device = audio->Device();
             reading.leadSeconds = device.CursorLeadSeconds(timing.cursor, frame) + offsetMs_ / 1000.0;

@@ -16,8 +16,15 @@ double MusicFollower::Snap(const MusicReading& reading, double target) {
     stillSeconds_ = 0;
     lastCursor_ = reading.cursor;
     // The game put the music where the run is; the run meets the heard sound from there.
-    const double delta = std::max(0.0, target - reading.position);
-    position_ = reading.position + delta;
+    double from = reading.position;
+    const double pitch = std::isfinite(reading.pitch) && reading.pitch > 0 ? reading.pitch : 0.0;
+    const double unheard =
+        std::isfinite(reading.leadSeconds) ? std::max(0.0, reading.leadSeconds) * pitch : 0.0;
+    if (reading.placed >= 0 && reading.position >= reading.placed &&
+        reading.position - reading.placed <= unheard)
+        from = reading.placed;
+    const double delta = std::max(0.0, target - from);
+    position_ = from + delta;
     gap_ = target - position_;
     waiting_ = gap_ < 0;
     return delta;

@@ -5,7 +5,10 @@
 //   - Music not playing (paused, stopped, ended, nothing followed): the plain frame time.
 //   - Music starting, resuming or moved (a new voice, or a seek or resume of it): re-synchronised at
 //     once. The run stands where the music was put and meets the sound the listener hears: it waits
-//     while the sound is still on its way (device latency, the player's offset), or steps forward.
+//     while the sound is still on its way (device latency, the player's offset), or steps forward. A
+//     device on its own thread may have rendered some of it between the put and the reading; while all
+//     of that is still unheard, the run's place is the put itself, not the cursor (which would leave
+//     the run that much ahead of its scroll for good).
 //   - Playing: the frame time (times the pitch and the device's rate) plus a fraction of the gap between
 //     the run and the heard music, the fraction growing with the frame's length (time constant
 //     kCatchUpSeconds); a gap of less than a sample is left alone, so a device that moves with the
@@ -38,6 +41,8 @@ struct MusicReading {
     // How far the cursor runs ahead of the listener: the device's lead plus the player's offset.
     double leadSeconds = 0;
     double blockSeconds = 0;  // the device's cursor step
+    // Where the game last put the music (start, seek, resume), seconds into the clip; < 0: unknown.
+    double placed = -1;
 };
 
 class MusicFollower {
