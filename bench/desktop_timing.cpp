@@ -9,6 +9,10 @@
 //     distance along the track divided by the speed); and the landing's own share of it, how far the
 //     platform still was from the ball, in time, when the jump ended (PlayerMovement's statistic);
 //   - trend: the least-squares slope of the signed music-vs-scroll gap over each run.
+// And, for information, the process's memory over the whole of it: the peak resident set (the
+// kernel's high-water mark) and, sampled every two seconds, the largest private part of it (what the
+// process itself wrote or holds alone; the rest is shared code, on the desktop mostly Mesa's software
+// rasteriser, libLLVM). The memory figures themselves are taken of the skybeat program (performance.md).
 // It prints a table per track and one line per figure ("figure <key> <value> <unit> <op> <target>").
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1600x24"
@@ -20,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -97,6 +102,27 @@ Hearing HeardNow(World& world, const AudioSource& music) {
     return h;
 }
 
+// Kilobytes of the line `key` in a /proc file (0 when it is not there).
+long ProcKiB(const char* file, const char* key) {
+    std::FILE* f = std::fopen(file, "r");
+    if (!f) return 0;
+    char line[256];
+    long kib = 0;
+    const size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, n) == 0) {
+            kib = std::atol(line + n);
+            break;
+        }
+    std::fclose(f);
+    return kib;
+}
+
+long PrivateKiB() {
+    return ProcKiB("/proc/self/smaps_rollup", "Private_Clean:") +
+           ProcKiB("/proc/self/smaps_rollup", "Private_Dirty:");
+}
+
 class TimingWatch {
 public:
     // `atFrameStart`: the heard music is read just before the step, where the run's clock reads it (a
@@ -114,6 +140,7 @@ public:
     }
 
     bool AfterStep(World& world) {
+        if (world.Time().frameCount % 120 == 0) peakPrivateKiB_ = std::max(peakPrivateKiB_, PrivateKiB());
         LevelConfig* level = LevelConfig::Instance();
         PlayerMovement* ball = world.FindFirst<PlayerMovement>();
         MusicClock* clock = world.Service<MusicClock>();
@@ -165,8 +192,10 @@ public:
     }
 
     const std::vector<TrackTiming>& Runs() const { return runs_; }
+    long PeakPrivateKiB() const { return std::max(peakPrivateKiB_, PrivateKiB()); }
 
 private:
+    long peakPrivateKiB_ = 0;
     bool atFrameStart_;
     std::FILE* trace_;
     Hearing before_;
@@ -193,6 +222,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    TuneProcessAllocator();  // as the program's main does
     int tracks = 8;
     bool headless = false;
     int buffer = 512;
@@ -272,6 +302,9 @@ int main(int argc, char** argv) {
     const auto timed = std::count_if(watch.Runs().begin(), watch.Runs().end(),
                                      [](const TrackTiming& r) { return r.frames > 0; });
     Figure(prefix + "timed_tracks", static_cast<double>(timed), "tracks", ">=", tracks);
+    const double peakMb = ProcKiB("/proc/self/status", "VmHWM:") / 1024.0;
+    const double privateMb = watch.PeakPrivateKiB() / 1024.0;
+    std::printf("memory: peak resident %.1f MiB, largest private part %.1f MiB\n", peakMb, privateMb);
     if (missed > 0) std::printf("missed landings: %d\n", missed);
     return code;
 }

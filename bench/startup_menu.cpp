@@ -157,6 +157,7 @@ bool SpawnChild(const char* self, bool headless, double& started, Moments& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    TuneProcessAllocator();  // as the program's main does
     int runs = 7;
     bool headless = false, child = false;
     for (int i = 1; i < argc; ++i) {

@@ -12,6 +12,7 @@
 #include "content/AssetValidator.h"
 
 int main(int argc, char** argv) {
+    sb::TuneProcessAllocator();
     std::vector<std::string> args(argv + 1, argv + argc);
     sb::CommandLineResult parsed = sb::ParseCommandLine(args);
     if (!parsed.options) {

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/AutoplayDriver.h"
 #include "app/DeveloperCheats.h"
@@ -62,6 +65,8 @@ void InstallSdk(World& world, const CommandLine& options, bool headless) {
     LocalSdkOptions sdk;
     sdk.dataDirectory = options.dataDir;
     sdk.ads = headless ? AdSimulatorOptions::Headless() : AdSimulatorOptions::Desktop();
+    // The bot taps no advert's close button: in a window it watches each advert to its end.
+    if (options.autoplay) sdk.ads.autoClose = true;
     sdk.ads.mode = options.ads;
     InstallLocalSdk(world, sdk);
 }
@@ -273,6 +278,16 @@ int RunWeb(const CommandLine& options) {
 #endif
 
 }  // namespace
+
+void TuneProcessAllocator() {
+#ifdef __GLIBC__
+    // A track's decoded music is one block of about 30 MB, freed when the next track's arrives. glibc
+    // raises its mmap threshold to the size of the last such block freed, so from the third track on
+    // the music came from the heap, where a freed block stays resident: one track's music (29 MB) more
+    // for the rest of the process. A fixed threshold keeps large blocks mapped, and unmapped when freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
 
 int RunProgram(const CommandLine& options, const RunWatch& watch) {
     bool headless = options.headless || !DisplayPresent();

@@ -18,6 +18,9 @@ struct RunWatch {
     std::function<void(World&)> afterFrame;
 };
 
+// Call first in main(): large blocks (a track's decoded music) go back to the system when freed.
+void TuneProcessAllocator();
+
 // Returns the process exit code.
 int RunProgram(const CommandLine& options, const RunWatch& watch = {});
 

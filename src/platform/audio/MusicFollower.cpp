@@ -15,14 +15,17 @@ double MusicFollower::Snap(const MusicReading& reading, double target) {
     stalled_ = false;
     stillSeconds_ = 0;
     lastCursor_ = reading.cursor;
-    // The game put the music where the run is; the run meets the heard sound from there.
+    // The game put the music where the run is; the run meets the heard sound from there. The run has
+    // gone on by the frame in which the music was put (the scroll starts with it), and a device on its
+    // own thread may have rendered any amount since: so, for a put that recent, the run stands at the
+    // put plus that frame, not at the cursor. A device that moves with the frames has the cursor there.
     double from = reading.position;
     const double pitch = std::isfinite(reading.pitch) && reading.pitch > 0 ? reading.pitch : 0.0;
-    const double unheard =
-        std::isfinite(reading.leadSeconds) ? std::max(0.0, reading.leadSeconds) * pitch : 0.0;
-    if (reading.placed >= 0 && reading.position >= reading.placed &&
-        reading.position - reading.placed <= unheard)
-        from = reading.placed;
+    const double lead = std::isfinite(reading.leadSeconds) ? std::max(0.0, reading.leadSeconds) : 0.0;
+    const double sincePut = reading.position - reading.placed;
+    if (reading.blockSeconds > 0 && reading.placed >= 0 && sincePut >= 0 &&
+        sincePut <= (lastDelta_ + lead + 2 * reading.blockSeconds) * pitch)
+        from = reading.placed + lastDelta_ * pitch;
     const double delta = std::max(0.0, target - from);
     position_ = from + delta;
     gap_ = target - position_;
@@ -31,6 +34,11 @@ double MusicFollower::Snap(const MusicReading& reading, double target) {
 }
 
 double MusicFollower::Step(double frameSeconds, const MusicReading& reading) {
+    lastDelta_ = Advance(frameSeconds, reading);
+    return lastDelta_;
+}
+
+double MusicFollower::Advance(double frameSeconds, const MusicReading& reading) {
     const double d = std::isfinite(frameSeconds) && frameSeconds > 0 ? frameSeconds : 0.0;
     if (!reading.playing) {
         following_ = false;

@@ -4,11 +4,11 @@
 //
 //   - Music not playing (paused, stopped, ended, nothing followed): the plain frame time.
 //   - Music starting, resuming or moved (a new voice, or a seek or resume of it): re-synchronised at
-//     once. The run stands where the music was put and meets the sound the listener hears: it waits
-//     while the sound is still on its way (device latency, the player's offset), or steps forward. A
-//     device on its own thread may have rendered some of it between the put and the reading; while all
-//     of that is still unheard, the run's place is the put itself, not the cursor (which would leave
-//     the run that much ahead of its scroll for good).
+//     once. The run stands where the music was put (plus the frame in which it was put, which the
+//     scroll already took) and meets the sound the listener hears: it waits while the sound is still on
+//     its way (device latency, the player's offset), or steps forward. A device on its own thread
+//     renders any amount between the put and the reading; taking the cursor for the run's place would
+//     leave the run that much off its scroll for good.
 //   - Playing: the frame time (times the pitch and the device's rate) plus a fraction of the gap between
 //     the run and the heard music, the fraction growing with the frame's length (time constant
 //     kCatchUpSeconds); a gap of less than a sample is left alone, so a device that moves with the
@@ -89,6 +89,7 @@ public:
     void Reset() { following_ = false; }
 
 private:
+    double Advance(double frameSeconds, const MusicReading& reading);
     double Snap(const MusicReading& reading, double target);
 
     bool following_ = false;
@@ -105,6 +106,7 @@ private:
     int64_t hardResyncs_ = 0;
     int64_t stalls_ = 0;
     // The device's rate and the window measuring it.
+    double lastDelta_ = 0;  // the run's time of the last frame
     double rate_ = 1;
     bool rateKnown_ = false;
     bool windowOpen_ = false;
