@@ -22,6 +22,8 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
 #include "platform/sdk/LocalSdk.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/UiSystem.h"
 #include "services/AudioOffsetSetting.h"
 #include "toolkit/TarnGamesLoger.h"
 #ifdef SKYBEAT_HAS_DESKTOP
@@ -72,6 +74,9 @@ void InstallSdk(World& world, const CommandLine& options, bool headless) {
 }
 
 void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loading) {
+    // The UI's faces come from the assets folder in use, not from the working directory.
+    if (!options.assetsDir.empty())
+        UiSystem::Of(world).Fonts().SetFontsFolder(std::filesystem::path(options.assetsDir) / "fonts");
     GameContentOptions content;
     content.assetsDirectory = options.assetsDir;
     content.dataDirectory = options.dataDir;
