@@ -31,8 +31,14 @@
 namespace sb {
 namespace {
 
-constexpr float kFingerY = 400;           // where the steering finger rests, pixels from the bottom
-constexpr Vector2 kStartArea{540, 1000};  // the main menu's start area, away from its buttons
+// Where the steering finger rests and where the main menu's start area is (away from its buttons), as
+// shares of the screen from its bottom-left, so the bot plays in a window of any size.
+constexpr float kFingerShareY = 400.0f / 1920.0f;
+constexpr Vector2 kStartAreaShare{0.5f, 1000.0f / 1920.0f};
+
+float FingerY(const InputState& in) {
+    return kFingerShareY * static_cast<float>(in.screenHeight);
+}
 
 // VmRSS of this process in KiB (0 where /proc is not there).
 int64_t ResidentKiB() {
@@ -84,7 +90,7 @@ void AutoplayBot::BeforeFrame(World& world) {
 
 void AutoplayBot::Release(World& world) {
     steering_ = false;
-    tracker_.Feed(world.Input(), false, {fingerX_, kFingerY});
+    tracker_.Feed(world.Input(), false, {fingerX_, FingerY(world.Input())});
 }
 
 void AutoplayBot::Steer(World& world) {
@@ -95,7 +101,7 @@ void AutoplayBot::Steer(World& world) {
     if (!steering_) {
         steering_ = true;
         fingerX_ = width / 2;
-        tracker_.Feed(in, true, {fingerX_, kFingerY});  // the touch begins
+        tracker_.Feed(in, true, {fingerX_, FingerY(in)});  // the touch begins
         return;
     }
     Platform* next = ball->NextPlatform();
@@ -122,7 +128,7 @@ void AutoplayBot::Steer(World& world) {
     // The steering eases only on frames in which the finger moves: keep it moving by a pixel.
     if (std::fabs(pixels) < 1) pixels = (jiggle_ = -jiggle_);
     fingerX_ += pixels;
-    tracker_.Feed(in, true, {fingerX_, kFingerY});
+    tracker_.Feed(in, true, {fingerX_, FingerY(in)});
 }
 
 void AutoplayBot::TapAt(Vector2 screen) {
@@ -188,7 +194,9 @@ void AutoplayBot::DriveScreens(World& world) {
     } else if (AtMainMenu(world)) {
         // Tap the start area once the menu has been up a moment, and again now and then if it missed.
         if (++menuFrames_ % (2 * kScreenSettleFrames) == kScreenSettleFrames) {
-            TapAt(kStartArea);
+            const InputState& in = world.Input();
+            TapAt({kStartAreaShare.x * static_cast<float>(in.screenWidth),
+                   kStartAreaShare.y * static_cast<float>(in.screenHeight)});
             startTapped_ = true;
         }
     } else {

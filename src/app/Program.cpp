@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/AutoplayDriver.h"
 #include "app/CatalogueTrackNumber.h"
@@ -20,6 +23,8 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
 #include "platform/sdk/LocalSdk.h"
+#include "platform/ui/FontLibrary.h"
+#include "platform/ui/UiSystem.h"
 #include "services/AudioOffsetSetting.h"
 #include "toolkit/TarnGamesLoger.h"
 #ifdef SKYBEAT_HAS_DESKTOP
@@ -65,12 +70,17 @@ void InstallSdk(World& world, const CommandLine& options, bool headless) {
     LocalSdkOptions sdk;
     sdk.dataDirectory = options.dataDir;
     sdk.ads = headless ? AdSimulatorOptions::Headless() : AdSimulatorOptions::Desktop();
+    // The bot taps no advert's close button: in a window it watches each advert to its end.
+    if (options.autoplay) sdk.ads.autoClose = true;
     sdk.ads.mode = options.ads;
     InstallLocalSdk(world, sdk);
 }
 
 // False when the options name no track of the catalogue (said in one line; the caller exits with 2).
 bool StartGame(World& world, const CommandLine& options, AssetWorker::Mode loading) {
+    // The UI's faces come from the assets folder in use, not from the working directory.
+    if (!options.assetsDir.empty())
+        UiSystem::Of(world).Fonts().SetFontsFolder(std::filesystem::path(options.assetsDir) / "fonts");
     GameContentOptions content;
     content.assetsDirectory = options.assetsDir;
     content.dataDirectory = options.dataDir;
@@ -103,43 +113,74 @@ bool SaveProgress(World& world) {
     return prefs->Store().Save();
 }
 
-// The bot plays options.runs runs, printing each; ends once the last run's flow is back at the menu.
-int RunAutoplay(World& world, VirtualClock& clock, const CommandLine& options) {
-    AutoplayBot bot(options.autoplayHuman ? AutoplaySkill::Human : AutoplaySkill::Perfect, SeedFor(options));
-    int runs = 0;
-    bool failed = false;
-    HeadlessOptions run;
-    // Each run is a few minutes of game time at most; a stuck flow ends the program with an error.
-    run.maxFrames = options.frames >= 0 ? options.frames : int64_t(60) * 60 * 10 * options.runs;
-    run.beforeFrame = [&](World& w) { bot.BeforeFrame(w); };
-    run.afterFrame = [&](World& w) {
+// The bot's side of an autoplay run on either backend: its touches before each step, and after each
+// step the finished runs printed and the end decided (options.runs runs, then back at the menu).
+class AutoplaySession {
+public:
+    explicit AutoplaySession(const CommandLine& options)
+        : options_(options),
+          bot_(options.autoplayHuman ? AutoplaySkill::Human : AutoplaySkill::Perfect, SeedFor(options)) {}
+
+    void BeforeStep(World& world) { bot_.BeforeFrame(world); }
+
+    // False once the program should end.
+    bool AfterStep(World& world) {
         if (g_stopRequested) return false;
         if (const LevelsSystem* levels = LevelsSystem::Instance(); levels && !levels->Failure().empty()) {
-            failed = true;
+            failed_ = true;
             return false;
         }
-        if (auto done = bot.AfterFrame(w)) {
-            ++runs;
-            const std::string line = options.json ? AutoplayJson(*done) : AutoplaySummaryLine(*done);
+        if (auto done = bot_.AfterFrame(world)) {
+            ++runs_;
+            const std::string line = options_.json ? AutoplayJson(*done) : AutoplaySummaryLine(*done);
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         }
-        return runs < options.runs || !bot.AtMainMenu(w);
+        return runs_ < options_.runs || !bot_.AtMainMenu(world);
+    }
+
+    // The exit code once the loop ended after `frames` frames.
+    int Finish(World& world, int64_t frames) {
+        if (failed_) std::printf("%s\n", GameSummaryLine(world).c_str());
+        if (runs_ < options_.runs && !g_stopRequested) {
+            Log::Error("autoplay: stopped after " + std::to_string(runs_) + " of " +
+                       std::to_string(options_.runs) + " runs after " + std::to_string(frames) + " frames" +
+                       (world.QuitRequested() ? ", the game quit" : "") + " (" + GameSummaryLine(world) +
+                       ")");
+            failed_ = true;
+        }
+        bool saved = SaveProgress(world);
+        return failed_ ? 1 : (saved ? 0 : 1);
+    }
+
+private:
+    const CommandLine& options_;
+    AutoplayBot bot_;
+    int runs_ = 0;
+    bool failed_ = false;
+};
+
+// The bot plays options.runs runs, printing each; ends once the last run's flow is back at the menu.
+int RunAutoplay(World& world, VirtualClock& clock, const CommandLine& options, const RunWatch& watch) {
+    AutoplaySession session(options);
+    HeadlessOptions run;
+    // Each run is a few minutes of game time at most; a stuck flow ends the program with an error.
+    run.maxFrames = options.frames >= 0 ? options.frames : int64_t(60) * 60 * 10 * options.runs;
+    run.beforeFrame = [&](World& w) {
+        session.BeforeStep(w);
+        if (watch.beforeStep) watch.beforeStep(w);
+    };
+    run.afterFrame = [&](World& w) {
+        const bool watched = !watch.afterStep || watch.afterStep(w);
+        if (watch.afterFrame) watch.afterFrame(w);
+        return session.AfterStep(w) && watched;
     };
     HeadlessLoop loop(world, clock);
     const int64_t frames = loop.Run(run);
-    if (failed) std::printf("%s\n", GameSummaryLine(world).c_str());
-    if (runs < options.runs && !g_stopRequested) {
-        Log::Error("autoplay: stopped after " + std::to_string(runs) + " of " + std::to_string(options.runs) +
-                   " runs after " + std::to_string(frames) + " frames" +
-                   (world.QuitRequested() ? ", the game quit" : "") + " (" + GameSummaryLine(world) + ")");
-        failed = true;
-    }
-    bool saved = SaveProgress(world);
-    return failed ? 1 : (saved ? 0 : 1);
+    return session.Finish(world, frames);
 }
 
-int RunHeadless(const CommandLine& options) {
+int RunHeadless(const CommandLine& options, const RunWatch& watch) {
     auto clock = std::make_unique<VirtualClock>();
     VirtualClock& clockRef = *clock;
     World world(std::move(clock), SeedFor(options));
@@ -148,8 +189,9 @@ int RunHeadless(const CommandLine& options) {
     InstallSdk(world, options, /*headless=*/true);
     // Loads run inside the frame's pump, so a headless run is the same frame for frame.
     if (!StartGame(world, options, AssetWorker::Mode::Inline)) return 2;
-    if (options.autoplay) return RunAutoplay(world, clockRef, options);
+    if (options.autoplay) return RunAutoplay(world, clockRef, options, watch);
     HeadlessOptions run;
+    run.beforeFrame = watch.beforeStep;
     run.maxFrames = options.frames >= 0 ? options.frames : 60 * 60 * 10;  // ten minutes of game time at most
     // Until the run itself is playable headless, a run without --frames ends once start-up is over:
     // the level scene has been up for two seconds, or start-up stopped with its message.
@@ -157,6 +199,9 @@ int RunHeadless(const CommandLine& options) {
     bool failed = false;
     run.afterFrame = [&](World& w) {
         if (g_stopRequested) return false;
+        const bool watched = !watch.afterStep || watch.afterStep(w);
+        if (watch.afterFrame) watch.afterFrame(w);
+        if (!watched) return false;
         if (const LevelsSystem* levels = LevelsSystem::Instance(); levels && !levels->Failure().empty()) {
             failed = true;
             return options.frames >= 0;
@@ -174,7 +219,7 @@ int RunHeadless(const CommandLine& options) {
 }
 
 #ifdef SKYBEAT_HAS_DESKTOP
-int RunDesktop(const CommandLine& options) {
+int RunDesktop(const CommandLine& options, const RunWatch& watch) {
     World world(std::make_unique<RealClock>(), SeedFor(options));
     DesktopOptions desktop;
     desktop.windowWidth = options.windowWidth;
@@ -196,8 +241,25 @@ int RunDesktop(const CommandLine& options) {
     InstallSdk(world, options, /*headless=*/false);
     DesktopUrlOpener::Install(world);
     if (!StartGame(world, options, AssetWorker::Mode::Thread)) return 2;
+    std::optional<AutoplaySession> autoplay;
+    if (options.autoplay) autoplay.emplace(options);
+    DesktopFrameHooks hooks;
+    hooks.beforeStep = [&](World& w) {
+        if (autoplay) autoplay->BeforeStep(w);
+        if (watch.beforeStep) watch.beforeStep(w);
+    };
+    hooks.afterStep = [&](World& w) {
+        const bool watched = !watch.afterStep || watch.afterStep(w);
+        return (!autoplay || autoplay->AfterStep(w)) && watched;
+    };
+    hooks.afterSwap = watch.afterFrame;
+    loop->SetFrameHooks(std::move(hooks));
     int code = loop->Run(options.frames);
     Log::Info(GameSummaryLine(world));
+    if (autoplay) {
+        const int played = autoplay->Finish(world, loop->Frames());
+        return code != 0 ? code : played;
+    }
     if (!SaveProgress(world) && code == 0) code = 1;
     return code;
 }
@@ -286,7 +348,17 @@ int RunWeb(const CommandLine& options) {
 
 }  // namespace
 
-int RunProgram(const CommandLine& options) {
+void TuneProcessAllocator() {
+#ifdef __GLIBC__
+    // A track's decoded music is one block of about 30 MB, freed when the next track's arrives. glibc
+    // raises its mmap threshold to the size of the last such block freed, so from the third track on
+    // the music came from the heap, where a freed block stays resident: one track's music (29 MB) more
+    // for the rest of the process. A fixed threshold keeps large blocks mapped, and unmapped when freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
+int RunProgram(const CommandLine& options, const RunWatch& watch) {
     bool headless = options.headless || !DisplayPresent();
 #ifndef SKYBEAT_HAS_DESKTOP
     headless = true;
@@ -304,11 +376,11 @@ int RunProgram(const CommandLine& options) {
     if (!options.headless && headless) Log::Info("no display: running headless");
     TarnGamesLoger::SetPrinting(options.sdkLog);
     InstallStopSignals();
-    if (headless) return RunHeadless(options);
+    if (headless) return RunHeadless(options, watch);
 #ifdef SKYBEAT_HAS_DESKTOP
-    return RunDesktop(options);
+    return RunDesktop(options, watch);
 #else
-    return RunHeadless(options);
+    return RunHeadless(options, watch);
 #endif
 }
 

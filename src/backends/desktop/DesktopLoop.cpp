@@ -148,11 +148,13 @@ bool DesktopLoop::SaveScreenshot(const std::string& path) {
 
 bool DesktopLoop::Frame() {
     PollInput();
+    if (hooks_.beforeStep) hooks_.beforeStep(world_);
     world_.Step();
     ++frames_;
+    const bool hooked = !hooks_.afterStep || hooks_.afterStep(world_);
     Draw();
 
-    bool keepGoing = !world_.QuitRequested();
+    bool keepGoing = hooked && !world_.QuitRequested();
     if (world_.Input().KeyPressed(Key::F12))
         SaveScreenshot(options_.screenshotFolder + "/skybeat-" + std::to_string(world_.Time().frameCount) +
                        ".png");
@@ -163,6 +165,7 @@ bool DesktopLoop::Frame() {
         keepGoing = false;
     }
     window_->Swap();
+    if (hooks_.afterSwap) hooks_.afterSwap(world_);
     return keepGoing;
 }
 

@@ -6,11 +6,14 @@
 // Focus lost or the window minimised or hidden is reported to the world's AppPresence (and back). The
 // size the player left the window at is remembered in `windowSizeFile` when the loop ends. The world's
 // audio (an SdlAudioDevice inside its AudioService) is installed by the program like every other
-// engine service.
+// engine service. A driver that plays through the loop (the autoplay bot, a timing benchmark) hooks in
+// with SetFrameHooks.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/desktop/DesktopInput.h"
@@ -27,6 +30,18 @@ class DesktopWindow;
 class GlRenderer;
 class World;
 
+// Called by the loop in every frame, each optional.
+struct DesktopFrameHooks {
+    // After the frame's events are in World::Input() and before the step: touches written here are the
+    // frame's (the window's own mouse and fingers are replaced).
+    std::function<void(World&)> beforeStep;
+    // Right after the step, before the draw: the moment the frame's logic is done. False ends the run
+    // once the frame is drawn.
+    std::function<bool(World&)> afterStep;
+    // After the swap.
+    std::function<void(World&)> afterSwap;
+};
+
 class DesktopLoop {
 public:
     // nullptr, with the reason in `error`, when no window or GL 3.3 context can be had.
@@ -41,6 +56,8 @@ public:
     int Run(int64_t maxFrames = -1);
     // One frame without waiting for the cap: events, step, draw, swap. False once the run should end.
     bool Frame();
+
+    void SetFrameHooks(DesktopFrameHooks hooks) { hooks_ = std::move(hooks); }
 
     // Saves the frame just drawn; logs the outcome.
     bool SaveScreenshot(const std::string& path);
@@ -75,6 +92,7 @@ private:
     bool screenshotDone_ = false;
     int exitCode_ = 0;
     std::vector<uint8_t> pixels_;
+    DesktopFrameHooks hooks_;
 };
 
 }  // namespace sb

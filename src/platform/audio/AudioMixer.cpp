@@ -229,6 +229,7 @@ AudioMixer::VoiceTiming AudioMixer::Timing(VoiceId id) const {
     t.position = FrameNow(*v) / v->clipRate;
     t.pitch = v->pitch;
     t.jumps = v->jumps;
+    t.placed = v->anchorFrame / v->clipRate;
     return t;
 }
 

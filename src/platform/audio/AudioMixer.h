@@ -89,6 +89,7 @@ public:
         int64_t cursor = 0;   // the mixer's cursor at the reading
         float pitch = 1;
         uint32_t jumps = 0;  // seeks and resumes since the voice started: a change means it moved
+        double placed = 0;   // where the voice was last put (started, sought, resumed), seconds into the clip
     };
     VoiceTiming Timing(VoiceId id) const;
 

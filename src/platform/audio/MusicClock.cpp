@@ -40,6 +40,14 @@ void MusicClock::Update(World& world) {
     AudioService* audio = world.Service<AudioService>();
     const AudioSource* source = source_.Get();
     AudioMixer::VoiceId voice;
+    if (audio) {
+        const int64_t cursor = audio->Mixer().CursorFrames();
+        const IAudioDevice& device = audio->Device();
+        follower_.NoteDevice(frame,
+                             static_cast<double>(cursor) / std::max(1, audio->Mixer().SampleRate()) -
+                                 device.CursorLeadSeconds(cursor, frame),
+                             device.BlockSeconds());
+    }
     if (audio && source) {
         AudioMixer& mixer = audio->Mixer();
         voice = source->Voice();
@@ -51,6 +59,7 @@ void MusicClock::Update(World& world) {
         reading.cursor = timing.cursor;
         reading.sampleRate = mixer.SampleRate();
         reading.pitch = timing.pitch;
+        reading.placed = timing.playing || timing.paused ? timing.placed : -1;
         if (timing.playing) {
             const IAudioDevice& device = audio->Device();
             reading.leadSeconds = device.CursorLeadSeconds(timing.cursor, frame) + offsetMs_ / 1000.0;

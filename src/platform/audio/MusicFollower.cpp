@@ -15,15 +15,30 @@ double MusicFollower::Snap(const MusicReading& reading, double target) {
     stalled_ = false;
     stillSeconds_ = 0;
     lastCursor_ = reading.cursor;
-    // The game put the music where the run is; the run meets the heard sound from there.
-    const double delta = std::max(0.0, target - reading.position);
-    position_ = reading.position + delta;
+    // The game put the music where the run is; the run meets the heard sound from there. The run has
+    // gone on by the frame in which the music was put (the scroll starts with it), and a device on its
+    // own thread may have rendered any amount since: so, for a put that recent, the run stands at the
+    // put plus that frame, not at the cursor. A device that moves with the frames has the cursor there.
+    double from = reading.position;
+    const double pitch = std::isfinite(reading.pitch) && reading.pitch > 0 ? reading.pitch : 0.0;
+    const double lead = std::isfinite(reading.leadSeconds) ? std::max(0.0, reading.leadSeconds) : 0.0;
+    const double sincePut = reading.position - reading.placed;
+    if (reading.blockSeconds > 0 && reading.placed >= 0 && sincePut >= 0 &&
+        sincePut <= (lastDelta_ + lead + 2 * reading.blockSeconds) * pitch)
+        from = reading.placed + lastDelta_ * pitch;
+    const double delta = std::max(0.0, target - from);
+    position_ = from + delta;
     gap_ = target - position_;
     waiting_ = gap_ < 0;
     return delta;
 }
 
 double MusicFollower::Step(double frameSeconds, const MusicReading& reading) {
+    lastDelta_ = Advance(frameSeconds, reading);
+    return lastDelta_;
+}
+
+double MusicFollower::Advance(double frameSeconds, const MusicReading& reading) {
     const double d = std::isfinite(frameSeconds) && frameSeconds > 0 ? frameSeconds : 0.0;
     if (!reading.playing) {
         following_ = false;
@@ -60,7 +75,7 @@ double MusicFollower::Step(double frameSeconds, const MusicReading& reading) {
             ++stalls_;
         }
     }
-    const double frame = d * pitch;
+    const double frame = d * pitch * (reading.blockSeconds > 0 ? rate_ : 1.0);
     double delta = frame;
     const double gap = target - (position_ + frame);
     bool shifted = false;
@@ -90,6 +105,32 @@ double MusicFollower::Step(double frameSeconds, const MusicReading& reading) {
     position_ += delta;
     gap_ = shifted ? 0 : target - position_;
     return delta;
+}
+
+void MusicFollower::NoteDevice(double frameSeconds, double listenerSeconds, double blockSeconds) {
+    if (!(blockSeconds > 0) || !std::isfinite(listenerSeconds) || !std::isfinite(frameSeconds)) {
+        // Moves with the frames (or says nothing useful): nothing to measure.
+        rate_ = 1;
+        rateKnown_ = false;
+        windowOpen_ = false;
+        return;
+    }
+    if (!windowOpen_ || frameSeconds > kLongFrameSeconds || frameSeconds < 0) {
+        windowOpen_ = true;
+        windowListener_ = listenerSeconds;
+        windowFrames_ = 0;
+        return;
+    }
+    windowFrames_ += frameSeconds;
+    if (windowFrames_ < kRateWindowSeconds) return;
+    const double measured = (listenerSeconds - windowListener_) / windowFrames_;
+    windowListener_ = listenerSeconds;
+    windowFrames_ = 0;
+    if (std::abs(measured - 1) > kMaxRateDeviation) return;
+    // Half of each new window: a second or two to settle, and the listener's block-sized wobble
+    // (a millisecond in a second's window) averaged down.
+    rate_ = rateKnown_ ? rate_ + 0.5 * (measured - rate_) : measured;
+    rateKnown_ = true;
 }
 
 double MusicFollower::TakeMusicShift() {

@@ -4,13 +4,23 @@
 //
 //   - Music not playing (paused, stopped, ended, nothing followed): the plain frame time.
 //   - Music starting, resuming or moved (a new voice, or a seek or resume of it): re-synchronised at
-//     once. The run stands where the music was put and meets the sound the listener hears: it waits
-//     while the sound is still on its way (device latency, the player's offset), or steps forward.
-//   - Playing: the frame time (times the pitch) plus a fraction of the gap between the run and the
-//     heard music, the fraction growing with the frame's length (time constant kCatchUpSeconds); a gap
-//     of less than a sample is left alone, so a device that moves with the frames gives the plain
-//     frame time exactly. Beyond kHardResyncSeconds the run steps forward to the music at once, or
-//     waits for it to catch up; it never goes backwards.
+//     once. The run stands where the music was put (plus the frame in which it was put, which the
+//     scroll already took) and meets the sound the listener hears: it waits while the sound is still on
+//     its way (device latency, the player's offset), or steps forward. A device on its own thread
+//     renders any amount between the put and the reading; taking the cursor for the run's place would
+//     leave the run that much off its scroll for good.
+//   - Playing: the frame time (times the pitch and the device's rate) plus a fraction of the gap between
+//     the run and the heard music, the fraction growing with the frame's length (time constant
+//     kCatchUpSeconds); a gap of less than a sample is left alone, so a device that moves with the
+//     frames gives the plain frame time exactly.
+//   - The device's rate: how fast the listener moves through the mixer's output per second of the frame
+//     clock, measured every frame whether or not music plays (NoteDevice), over windows of
+//     kRateWindowSeconds. A card's crystal is a few tenths of a percent off, SDL's "dummy" driver
+//     several percent; a catch-up alone would leave a steady lag of rate error x kCatchUpSeconds (16 ms
+//     at 6.7 %), so the frames are scaled by the measured rate and the catch-up only has the noise to
+//     close. Known before a run starts (the menu runs for seconds first), so the music starts in step. Beyond
+//     kHardResyncSeconds the run steps forward to the music at once, or waits for it to catch up; it never
+//     goes backwards.
 //   - Cursor standing still for two blocks (at least kMinStallSeconds) while the music plays (the
 //     device stalled or went away): the run goes on at the frame rate instead of waiting for it, and
 //     once the cursor moves again a music that fell behind is moved to the run (TakeMusicShift).
@@ -31,6 +41,8 @@ struct MusicReading {
     // How far the cursor runs ahead of the listener: the device's lead plus the player's offset.
     double leadSeconds = 0;
     double blockSeconds = 0;  // the device's cursor step
+    // Where the game last put the music (start, seek, resume), seconds into the clip; < 0: unknown.
+    double placed = -1;
 };
 
 class MusicFollower {
@@ -42,6 +54,19 @@ public:
     // Music heard this far behind the run without a seek has wrapped around (a looping voice): a new
     // start, not something to wait for.
     static constexpr double kWrapSeconds = 0.5;
+    // The device's rate is measured over windows this long, and a window that says it runs more than
+    // kMaxRateDeviation off the frame clock is a jump of the listener (a stream lost or opened again),
+    // as is one with a frame longer than kLongFrameSeconds (the engine clamps such frames).
+    static constexpr double kRateWindowSeconds = 1.0;
+    static constexpr double kMaxRateDeviation = 0.1;
+    static constexpr double kLongFrameSeconds = 0.2;
+
+    // Once per frame, before Step: where the device's listener stands (the mixer's cursor in seconds
+    // less the device's lead), however the voices play. A device whose cursor moves with the frames
+    // (`blockSeconds` 0: headless) keeps the frame clock's rate exactly.
+    void NoteDevice(double frameSeconds, double listenerSeconds, double blockSeconds);
+    // Seconds the listener moves per second of frames (1 until measured).
+    double DeviceRate() const { return rate_; }
 
     // One frame: returns the run's time for it (never negative).
     double Step(double frameSeconds, const MusicReading& reading);
@@ -64,6 +89,7 @@ public:
     void Reset() { following_ = false; }
 
 private:
+    double Advance(double frameSeconds, const MusicReading& reading);
     double Snap(const MusicReading& reading, double target);
 
     bool following_ = false;
@@ -79,6 +105,13 @@ private:
     double musicShift_ = 0;
     int64_t hardResyncs_ = 0;
     int64_t stalls_ = 0;
+    // The device's rate and the window measuring it.
+    double lastDelta_ = 0;  // the run's time of the last frame
+    double rate_ = 1;
+    bool rateKnown_ = false;
+    bool windowOpen_ = false;
+    double windowListener_ = 0;
+    double windowFrames_ = 0;
 };
 
 }  // namespace sb

@@ -134,6 +134,37 @@ TEST(MusicClock, StaysWithADriftingCardForNinetySeconds) {
     }
 }
 
+// SDL's "dummy" driver sleeps a whole number of milliseconds per block (10 ms for 10.67 ms of sound:
+// 6.7 % fast), and a starved audio thread plays slow. The rate is measured while the menu is up, so the
+// run is with the music from its first frame and never lags by the drift's share of the catch-up.
+TEST(MusicClock, LearnsACardFarOffTheFrameClockBeforeTheMusicStarts) {
+    struct Case {
+        double drift;
+        int block;
+    };
+    for (const Case c : {Case{0.067, 512}, Case{-0.05, 512}, Case{0.067, 2048}}) {
+        SCOPED_TRACE("drift " + std::to_string(c.drift) + ", block " + std::to_string(c.block));
+        Rig rig(c.drift, c.block);
+        rig.RunUntil(3);  // the menu
+        EXPECT_NEAR(rig.runClock().Follower().DeviceRate(), 1 + c.drift, 0.002);
+        rig.music().Play();
+        rig.RunUntil(3.2);  // the first sound reaches the listener
+        Trace trace;
+        double early = 0, settledSum = 0;
+        int settledFrames = 0;
+        rig.RunUntil(40, [&] {
+            trace.Record(rig);
+            if (rig.Now() < 10) early = trace.worstError;
+            if (rig.Now() > 20) settledSum += rig.RunError(), ++settledFrames;
+        });
+        EXPECT_LT(trace.worstError, 5 * kMs);
+        EXPECT_LT(early, 5 * kMs) << "in step from the start";
+        EXPECT_LT(std::abs(settledSum / settledFrames), 2.5 * kMs) << "no lag left once settled";
+        EXPECT_FALSE(trace.wentBack);
+        EXPECT_EQ(rig.runClock().Follower().HardResyncs(), 0);
+    }
+}
+
 TEST(MusicClock, PauseAndSeekResynchroniseAtOnce) {
     Rig rig(0.003, 512);
     rig.Frame();

@@ -74,5 +74,40 @@ TEST(MusicFollower, MusicThatDoesNotPlayGivesThePlainFrameTime) {
     EXPECT_EQ(s.follower.Step(-1, s.reading), 0) << "a bad frame time is no time";
 }
 
+// A stream on its own thread renders between the game's Play and the next reading: the run starts
+// from where the music was put plus the frame in which it was put (the scroll took it), not from the
+// cursor that ran on; a voice followed long after its start is taken at the reading.
+TEST(MusicFollower, AStartStandsWhereTheMusicWasPutNotWhereTheStreamRanTo) {
+    struct Case {
+        const char* what;
+        double placed, position, lead;
+        bool frameBefore;  // a frame of music not yet playing ran before (the put's frame)
+        double expected;   // the run's place after the first frame
+        double deltaMs;    // the run's time of that frame
+    };
+    const Case cases[] = {
+        {"4 ms rendered, 20 ms unheard: the put", 5.0, 5.004, 0.020, false, 5.0, 0},
+        {"the put's frame counts", 5.0, 5.004, 0.020, true, 5.0 + kFrame, 0},
+        {"long since the put: the reading", 5.0, 5.200, 0.020, false, 5.200, 0},
+        {"no put known: the reading", -1, 5.004, 0.020, false, 5.004, 0},
+        {"sound already heard past the put: steps to it", 5.0, 5.004, -0.003, false, 5.007, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MusicFollower f;
+        MusicReading r;
+        if (c.frameBefore) f.Step(kFrame, r);
+        r.playing = true;
+        r.voice = 1;
+        r.placed = c.placed;
+        r.position = c.position;
+        r.leadSeconds = c.lead;
+        r.blockSeconds = 512.0 / 48000;
+        const double delta = f.Step(kFrame, r);
+        EXPECT_NEAR(f.Position(), c.expected, 1e-9);
+        EXPECT_NEAR(delta / kMs, c.deltaMs, 1e-6);
+    }
+}
+
 }  // namespace
 }  // namespace sb
