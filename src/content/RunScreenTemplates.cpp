@@ -264,8 +264,8 @@ void BuildMainMenu(GameObject& root) {
     badge.SetRaycastTarget(false);
     Text(world, "Mark", &badge.GetTransform(), "!", type::kBody, {0, 2}, {64, 64}, Color::White(), true);
 
-    // The settings panel at the top left: a gear and, folded out to the right, the two switches and
-    // the audio calibration ("ms").
+    // The settings panel at the top left: a gear and, folded out to the right, the two switches, the
+    // audio calibration ("ms") and the ghost switch.
     GameObject& settings = MakeUiObject(world, "Settings", &body, {}, {130, 130});
     Pin(settings, {0, 1}, {30, -30});
     GameObject& mask = MakeUiObject(world, "Mask", &settings.GetTransform(), {}, {130, 130});
@@ -290,11 +290,16 @@ void BuildMainMenu(GameObject& root) {
     ButtonIcon(calibration)->Owner().SetActive(false);
     Text(world, "Text", &calibration.GetTransform(), "ms", type::kBody, {0, 2}, {100, 100}, Color::White(),
          true);
+    // The best run's ghost: a ball when on, the cross when off, like the two switches.
+    auto [ghostButton, ghostSwap] = switchButton("Ghost", Icon::Play, 510);
+    const SpritePtr ghostBall = UiSystem::Of(world).Shapes().Circle(128);
+    ButtonIcon(*ghostButton)->SetSprite(ghostBall);
+    ghostSwap->SetSprites(ghostBall, IconSprite(world, Icon::Close));
     Button& gear = MakeIconButton(world, "Gear", &settings.GetTransform(), Icon::Play, {}, 110, P().card);
     ButtonIcon(gear)->SetSprite(UiSystem::Of(world).Shapes().Icon(IconKind::Gear, 128));
     ButtonSettings::Parts sp;
     sp.timeAnimation = 0.35f;
-    sp.openWidth = 510;
+    sp.openWidth = 630;
     sp.maskRect = &UiRect::Of(mask);
     sp.spriteSound = soundSwap;
     sp.spriteVibro = vibroSwap;
@@ -302,6 +307,8 @@ void BuildMainMenu(GameObject& root) {
     sp.soundButton = soundButton;
     sp.vibroButton = vibroButton;
     sp.calibrationButton = &calibration;
+    sp.spriteGhost = ghostSwap;
+    sp.ghostButton = ghostButton;
     settings.Add<ButtonSettings>().SetParts(sp);
 
     MainMenuScreen::Parts parts;

@@ -150,6 +150,11 @@ public:
     }
 
     // ---- the frame ----
+    // Called at the very start of every Step, before the frame takes its time: the input the backend
+    // wrote for the frame is in Input(), and the state is the previous frame's end. An input recorder
+    // reads it there; a replay writes its recorded input (and advances a virtual clock) there. One hook
+    // per world; an empty function removes it.
+    void SetFrameStartHook(std::function<void(World&)> hook) { frameStartHook_ = std::move(hook); }
     void Step();
     // Headless convenience: advances a virtual clock by dt, then steps; n times.
     void StepFrames(int n, double dt = 1.0 / 60.0);
@@ -235,6 +240,7 @@ private:
     SystemId nextSystem_ = 1;
     std::vector<std::function<void(EngineCounters&)>> counterSources_;
     bool tearingDown_ = false;
+    std::function<void(World&)> frameStartHook_;
 };
 
 }  // namespace sb

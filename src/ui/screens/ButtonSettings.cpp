@@ -2,6 +2,8 @@
 
 #include "game/VibrationExtension.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GhostBall.h"
+#include "platform/prefs/PreferencesService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiTweens.h"
@@ -21,6 +23,8 @@ void ButtonSettings::SetParts(const Parts& parts) {
     soundButton_ = Ref<Button>(parts.soundButton);
     vibroButton_ = Ref<Button>(parts.vibroButton);
     calibrationButton_ = Ref<Button>(parts.calibrationButton);
+    spriteGhost_ = Ref<SwapSprite>(parts.spriteGhost);
+    ghostButton_ = Ref<Button>(parts.ghostButton);
 }
 
 void ButtonSettings::Start() {
@@ -29,6 +33,7 @@ void ButtonSettings::Start() {
     if (Button* b = soundButton_.Get()) b->OnClick().Add(*this, [this] { PressSound(); });
     if (Button* b = vibroButton_.Get()) b->OnClick().Add(*this, [this] { PressVibro(); });
     if (Button* b = calibrationButton_.Get()) b->OnClick().Add(*this, [this] { PressCalibration(); });
+    if (Button* b = ghostButton_.Get()) b->OnClick().Add(*this, [this] { PressGhost(); });
     Refresh();
 }
 
@@ -60,6 +65,13 @@ void ButtonSettings::PressCalibration() {
     if (UiScreenManager* screens = UiScreenManager::Instance(GetWorld())) screens->ShowScreen("Calibration");
 }
 
+void ButtonSettings::PressGhost() {
+    auto* prefs = GetWorld().Service<PreferencesService>();
+    if (!prefs) return;
+    GhostBall::SetEnabled(prefs->Store(), !isGhost_);
+    Refresh();
+}
+
 void ButtonSettings::Refresh() {
     World& world = GetWorld();
     const SoundManager* sound = SoundManager::Instance(world);
@@ -68,6 +80,9 @@ void ButtonSettings::Refresh() {
     const GameManager* game = GameManager::Instance();
     _isVibro = game ? game->Vibration() : VibrationExtension::IsOn(world);
     if (SwapSprite* icon = _spriteVibro.Get()) icon->SetSwap(_isVibro);
+    const auto* prefs = world.Service<PreferencesService>();
+    isGhost_ = prefs && GhostBall::Enabled(prefs->Store());
+    if (SwapSprite* icon = spriteGhost_.Get()) icon->SetSwap(isGhost_);
 }
 
 }  // namespace sb

@@ -1,8 +1,9 @@
 // The main menu's fold-out settings panel: a gear button that opens and closes the panel (its width
 // tweens between the closed width read on the first frame and _openWidth), the sound and vibration
-// switches inside it, and the button that opens the audio latency calibration ("Calibration"). The
-// switches' truth lives in the sound service (IsActive, "IS_SOUND") and the game manager (Vibration,
-// "VIBRO"); the panel only mirrors it in its two icons. Turning sound on plays the UI sound; turning
+// switches inside it, the button that opens the audio latency calibration ("Calibration") and the
+// switch of the best run's ghost. The switches' truth lives in the sound service (IsActive,
+// "IS_SOUND"), the game manager (Vibration, "VIBRO") and the preferences (GhostBall, "GHOST_BALL",
+// off by default); the panel only mirrors it in its icons. Turning sound on plays the UI sound; turning
 // vibration on vibrates once.
 #pragma once
 #include "platform/core/Component.h"
@@ -26,6 +27,8 @@ public:
         Button* soundButton = nullptr;
         Button* vibroButton = nullptr;
         Button* calibrationButton = nullptr;  // opens the audio latency calibration
+        SwapSprite* spriteGhost = nullptr;
+        Button* ghostButton = nullptr;  // the best run's ghost on or off
     };
     void SetParts(const Parts& parts);
 
@@ -33,10 +36,12 @@ public:
     void PressSound();
     void PressVibro();
     void PressCalibration();
+    void PressGhost();
 
     bool IsOpen() const { return _isOpen; }
     bool IsSound() const { return _isSound; }
     bool IsVibro() const { return _isVibro; }
+    bool IsGhost() const { return isGhost_; }
     float DefaultWidth() const { return _defaultX; }
     UiRect* MaskRect() const { return _maskRect.Get(); }
 
@@ -61,6 +66,9 @@ private:
     Ref<Button> soundButton_;
     Ref<Button> vibroButton_;
     Ref<Button> calibrationButton_;
+    Ref<SwapSprite> spriteGhost_;
+    Ref<Button> ghostButton_;
+    bool isGhost_ = false;
 };
 
 }  // namespace sb
