@@ -94,7 +94,7 @@ GameObject& BuildGhostBall(World& world) {
     ghost.Add<MeshFilter>(MakeSphere(shape));
     MaterialPtr look = Material::Create("Ghost", ShaderKind::Transparent);
     look->SetMainColor({0.8f, 0.92f, 1.0f, 0.38f});
-    ghost.Add<MeshRenderer>(look);
+    ghost.Add<MeshRenderer>(look).SetEnabled(false);  // hidden until a run shows it
     ghost.Add<GhostBall>();
     return ghost;
 }

@@ -41,7 +41,7 @@ bool GhostBall::PlaceAt(const std::vector<GhostSample>& path, float musicSeconds
 
 void GhostBall::Start() {
     renderer_ = Owner().Find<MeshRenderer>();
-    Show(false);
+    if (MeshRenderer* r = renderer_.Get()) r->SetEnabled(false);
 }
 
 void GhostBall::LoadPath() {
