@@ -195,7 +195,7 @@ int RunDesktop(const CommandLine& options) {
     InstallSdk(world, options, /*headless=*/false);
     DesktopUrlOpener::Install(world);
     // The window's clock is the device's: the recorder keeps every frame's step.
-    ReplayRecorder recorder({options.dataDir, seed, ReplayClock::Device, 0, options.ads});
+    ReplayRecorder recorder({options.dataDir, seed, ReplayClock::Device, 0, options.ads, true});
     StartGame(world, options, AssetWorker::Mode::Thread);
     recorder.Attach(world);
     int code = loop->Run(options.frames);
@@ -269,7 +269,7 @@ int RunReplay(const CommandLine& options, bool headless) {
     headless = true;
 #endif
     InstallEngineServices(world, nullptr);
-    InstallSdk(world, play, /*headless=*/player.Recorded().clock == ReplayClock::Virtual);
+    InstallSdk(world, play, /*headless=*/!player.Recorded().desktopAdverts);
     StartGame(world, play, AssetWorker::Mode::Inline);
     player.Attach(world, clockRef);
     if (headless) {

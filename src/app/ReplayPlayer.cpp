@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/AtomicFileWriter.h"
+#include "toolkit/EncryptionKeySource.h"
 #include "ui/screens/LocalDateService.h"
 
 namespace sb {
@@ -72,6 +73,12 @@ bool ReplayPlayer::Open(const CommandLine& options, std::string& error) {
         }
     }
     std::error_code ec;
+    // The SDK key file stays where it is (a replay never carries it): the scratch folder links to it.
+    const std::filesystem::path keys =
+        std::filesystem::path(options.dataDir) / EncryptionKeySource::kFileName;
+    if (!options.dataDir.empty() && std::filesystem::is_regular_file(keys, ec))
+        std::filesystem::create_symlink(std::filesystem::absolute(keys, ec),
+                                        scratch_ / EncryptionKeySource::kFileName, ec);
     const std::filesystem::path imported = std::filesystem::path(options.dataDir) / PlayerCatalogue::kFolder;
     if (!options.dataDir.empty() && std::filesystem::is_directory(imported, ec))
         std::filesystem::create_directory_symlink(std::filesystem::absolute(imported, ec),

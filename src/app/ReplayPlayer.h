@@ -1,6 +1,6 @@
 // Plays a replay back: reads the file (refused with one line when it is not a sound replay), restores
 // the session's starting files in a scratch data folder of its own (the player's progress is never
-// touched; tracks imported into the data folder are reached through a link), pins the local date to
+// touched; tracks imported into the data folder and the SDK key file are reached through links), pins the local date to
 // the recorded one, and from the world's first frame writes every frame's recorded input into the
 // engine's input at the frame-start hook, the same place a recorder reads it, while a virtual clock
 // takes the recorded steps. After every 60th frame the state hash is compared with the recorded one;

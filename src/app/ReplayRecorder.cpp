@@ -39,6 +39,7 @@ ReplayRecorder::ReplayRecorder(ReplayRecorderOptions options) : options_(std::mo
     session_.seed = options_.seed;
     session_.clock = options_.clock;
     session_.ads = options_.ads;
+    session_.desktopAdverts = options_.desktopAdverts;
     session_.frameSeconds = options_.frameSeconds;
     for (std::string_view name : Replay::StartFileNames()) {
         Replay::StartFile file{std::string(name), {}};

@@ -29,6 +29,7 @@ struct ReplayRecorderOptions {
     ReplayClock clock = ReplayClock::Virtual;
     double frameSeconds = 1.0 / 60.0;  // Virtual: the loop's fixed step
     AdsMode ads = AdsMode::Ok;
+    bool desktopAdverts = false;  // the window's advert simulator (adverts take their time)
 };
 
 class ReplayRecorder {

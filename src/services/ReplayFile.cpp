@@ -68,6 +68,7 @@ std::string EncodeReplay(const Replay& r) {
     PutI32(out, r.offsetMs);
     PutU8(out, static_cast<uint8_t>(r.clock));
     PutU8(out, static_cast<uint8_t>(r.ads));
+    PutU8(out, r.desktopAdverts ? 1 : 0);
     PutF64(out, r.frameSeconds);
     PutU32(out, static_cast<uint32_t>(r.runStartFrame));
     PutU32(out, static_cast<uint32_t>(r.lastFrame));
@@ -146,6 +147,7 @@ ReplayReadResult ReadReplay(std::string_view bytes) {
     out.offsetMs = r.I32();
     const uint8_t clock = r.U8();
     const uint8_t ads = r.U8();
+    const uint8_t desktopAdverts = r.U8();
     out.frameSeconds = r.F64();
     const uint32_t runStart = r.U32();
     const uint32_t lastFrame = r.U32();
@@ -154,6 +156,8 @@ ReplayReadResult ReadReplay(std::string_view bytes) {
     out.clock = static_cast<ReplayClock>(clock);
     if (ads > static_cast<uint8_t>(AdsMode::None)) return Refuse("damaged (unknown advert mode)");
     out.ads = static_cast<AdsMode>(ads);
+    if (desktopAdverts > 1) return Refuse("damaged (unknown advert timing)");
+    out.desktopAdverts = desktopAdverts == 1;
     if (!(out.frameSeconds > 0 && out.frameSeconds <= 1))
         return Refuse("damaged (a frame step of " + std::to_string(out.frameSeconds) + " s)");
     if (lastFrame < 1 || lastFrame > Replay::kMaxFrames)

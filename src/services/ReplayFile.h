@@ -63,6 +63,7 @@ struct Replay {
     int32_t score = 0;
     ReplayClock clock = ReplayClock::Virtual;
     AdsMode ads = AdsMode::Ok;         // how the advert simulator behaved
+    bool desktopAdverts = false;       // ... and its timing: the window's adverts take their time
     double frameSeconds = 1.0 / 60.0;  // Virtual: the step of every frame
     struct StepRun {
         uint32_t frames = 0;

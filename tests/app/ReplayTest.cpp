@@ -72,12 +72,13 @@ Played PlayBack(const std::filesystem::path& file, const std::filesystem::path& 
 // The run of the wing-and-continue scenario, recorded: the finger rests until the lose screen shows
 // (the ball misses the first platform off the centre line, a wing rescues it, it misses again), then
 // the bot takes the paid continue and steers to the finish. Returns the replay saved.
-std::filesystem::path RecordScriptedRun(const std::filesystem::path& data) {
+std::filesystem::path RecordScriptedRun(const std::filesystem::path& data,
+                                        ReplayClock clock = ReplayClock::Virtual) {
     World world;  // seed 1
     world.Input().SetScreen(1080, 1920);
     InstallEngineServices(world, nullptr);
     InstallLocalSdk(world, {data, AdSimulatorOptions::Headless()});
-    ReplayRecorder recorder({data, 1, ReplayClock::Virtual, 1.0 / 60.0, AdsMode::Ok});
+    ReplayRecorder recorder({data, 1, clock, 1.0 / 60.0, AdsMode::Ok, false});
     RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});
     AudioOffsetSetting::Apply(world, std::nullopt);
     recorder.Attach(world);
@@ -134,6 +135,19 @@ TEST(Replay, AScriptedRunWithMissesAndAPaidContinuePlaysBackToTheSameHashAndAnot
     // The player's folder is as the recording left it: the playback ran on a scratch folder.
     EXPECT_EQ(std::filesystem::last_write_time(data / "prefs.json"), prefsBefore);
     EXPECT_EQ(ReplayLibrary(data).List().size(), 1u);
+}
+
+// A recording on the window's clock keeps every frame's step; played back on those steps (here they
+// were the virtual clock's, so nothing else differs) it ends in the recorded state too.
+TEST(Replay, ARecordingWithEveryFramesStepPlaysBackOnThoseSteps) {
+    const auto data = FreshData("steps");
+    const std::filesystem::path file = RecordScriptedRun(data, ReplayClock::Device);
+    const ReplayReadResult read = ReadReplayFile(file);
+    ASSERT_TRUE(read.replay) << read.error;
+    EXPECT_EQ(read.replay->clock, ReplayClock::Device);
+    EXPECT_FALSE(read.replay->steps.empty());
+    const Played back = PlayBack(file, data);
+    EXPECT_EQ(back.code, 0) << back.out;
 }
 
 TEST(Replay, AReplayOfATrackWhoseDataChangedIsRefusedAndADamagedOneIsRefusedWithOneLine) {
