@@ -41,6 +41,9 @@ ReplayRecorder::ReplayRecorder(ReplayRecorderOptions options) : options_(std::mo
     session_.ads = options_.ads;
     session_.desktopAdverts = options_.desktopAdverts;
     session_.frameSeconds = options_.frameSeconds;
+    // Room for an hour of hashes and a run's ghost up front, so a frame of play seldom grows them.
+    session_.hashes.reserve(3600);
+    ghost_.reserve(2048);
     for (std::string_view name : Replay::StartFileNames()) {
         Replay::StartFile file{std::string(name), {}};
         if (ReadSmallFile(options_.dataDirectory / name, file.bytes))

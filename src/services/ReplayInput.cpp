@@ -1,5 +1,7 @@
 #include "services/ReplayInput.h"
 
+#include <cstring>
+
 #include "services/ReplayBytes.h"
 
 namespace sb {
@@ -24,14 +26,27 @@ void SetKeys(std::array<bool, static_cast<size_t>(Key::Count)>& keys, uint8_t bi
         keys[static_cast<size_t>(k)] = (bits >> k) & 1u;
 }
 
-void EncodePart(int part, const InputState& in, std::string& out) {
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+int TouchCount(const InputState& in) {
+    return in.touchCount < 0
+               ? 0
+               : (in.touchCount > InputState::kMaxTouches ? InputState::kMaxTouches : in.touchCount);
+}
+
+// What a touch slot is compared with: the previous frame's touch there, or a fresh one.
+Touch Reference(const InputState& previous, int i) {
+    return i < TouchCount(previous) ? previous.GetTouch(i) : Touch{};
+}
+
+// The part's plain bytes: what decides whether it changed.
+void PlainPart(int part, const InputState& in, std::string& out) {
     out.clear();
     switch (part) {
         case 0: {
-            const int count =
-                in.touchCount < 0
-                    ? 0
-                    : (in.touchCount > InputState::kMaxTouches ? InputState::kMaxTouches : in.touchCount);
+            const int count = TouchCount(in);
             PutU8(out, static_cast<uint8_t>(count));
             for (int i = 0; i < count; ++i) {
                 const Touch& t = in.GetTouch(i);
@@ -70,30 +85,73 @@ void EncodePart(int part, const InputState& in, std::string& out) {
     }
 }
 
-// Reads one part into `in` (which may be null: checking only). False when the bytes are not a part.
-bool DecodePart(int part, Reader& r, InputState* in) {
+// The part as written: touches and the pointer carry only the fields that differ from `previous`
+// (a byte of field bits first); the others are their plain bytes.
+void WrittenPart(int part, const InputState& in, const InputState& previous, const std::string& plain,
+                 std::string& out) {
+    if (part == 0) {
+        const int count = TouchCount(in);
+        PutU8(out, static_cast<uint8_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const Touch& t = in.GetTouch(i);
+            const Touch r = Reference(previous, i);
+            const uint8_t fields =
+                static_cast<uint8_t>((t.fingerId != r.fingerId ? 1u : 0u) | (t.phase != r.phase ? 2u : 0u) |
+                                     (!SameBits(t.position.x, r.position.x) ? 4u : 0u) |
+                                     (!SameBits(t.position.y, r.position.y) ? 8u : 0u) |
+                                     (!SameBits(t.deltaPosition.x, r.deltaPosition.x) ? 16u : 0u) |
+                                     (!SameBits(t.deltaPosition.y, r.deltaPosition.y) ? 32u : 0u));
+            PutU8(out, fields);
+            if (fields & 1u) PutI32(out, t.fingerId);
+            if (fields & 2u) PutU8(out, static_cast<uint8_t>(t.phase));
+            if (fields & 4u) PutF32(out, t.position.x);
+            if (fields & 8u) PutF32(out, t.position.y);
+            if (fields & 16u) PutF32(out, t.deltaPosition.x);
+            if (fields & 32u) PutF32(out, t.deltaPosition.y);
+        }
+    } else if (part == 1) {
+        const uint8_t fields =
+            static_cast<uint8_t>((!SameBits(in.pointerPosition.x, previous.pointerPosition.x) ? 1u : 0u) |
+                                 (!SameBits(in.pointerPosition.y, previous.pointerPosition.y) ? 2u : 0u));
+        PutU8(out, fields);
+        if (fields & 1u) PutF32(out, in.pointerPosition.x);
+        if (fields & 2u) PutF32(out, in.pointerPosition.y);
+    } else {
+        out += plain;
+    }
+}
+
+// Reads one part into `in`, which holds the previous frame's input. False when the bytes are not a part.
+bool DecodePart(int part, Reader& r, InputState& in) {
     switch (part) {
         case 0: {
             const int count = r.U8();
             if (!r.Ok() || count > InputState::kMaxTouches) return false;
             for (int i = 0; i < count; ++i) {
-                Touch t;
-                t.fingerId = r.I32();
-                const int phase = r.U8();
-                if (phase > kMaxPhase) return false;
-                t.phase = static_cast<TouchPhase>(phase);
-                t.position.x = r.F32();
-                t.position.y = r.F32();
-                t.deltaPosition.x = r.F32();
-                t.deltaPosition.y = r.F32();
-                if (in) in->touches[static_cast<size_t>(i)] = t;
+                Touch t = Reference(in, i);
+                const uint8_t fields = r.U8();
+                if (fields > 63) return false;
+                if (fields & 1u) t.fingerId = r.I32();
+                if (fields & 2u) {
+                    const int phase = r.U8();
+                    if (phase > kMaxPhase) return false;
+                    t.phase = static_cast<TouchPhase>(phase);
+                }
+                if (fields & 4u) t.position.x = r.F32();
+                if (fields & 8u) t.position.y = r.F32();
+                if (fields & 16u) t.deltaPosition.x = r.F32();
+                if (fields & 32u) t.deltaPosition.y = r.F32();
+                if (!r.Ok()) return false;
+                in.touches[static_cast<size_t>(i)] = t;
             }
-            if (in) in->touchCount = count;
-            return r.Ok();
+            in.touchCount = count;
+            return true;
         }
         case 1: {
-            const Vector2 p{r.F32(), r.F32()};
-            if (in) in->pointerPosition = p;
+            const uint8_t fields = r.U8();
+            if (fields > 3) return false;
+            if (fields & 1u) in.pointerPosition.x = r.F32();
+            if (fields & 2u) in.pointerPosition.y = r.F32();
             return r.Ok();
         }
         case 2: {
@@ -101,18 +159,16 @@ bool DecodePart(int part, Reader& r, InputState* in) {
             const uint8_t pressed = r.U8();
             const uint8_t held = r.U8();
             if (!r.Ok() || flags > 7 || pressed >> kKeys || held >> kKeys) return false;
-            if (in) {
-                in->pointerHeld = flags & 1u;
-                in->pointerPressedThisFrame = flags & 2u;
-                in->pointerReleasedThisFrame = flags & 4u;
-                SetKeys(in->keyPressedThisFrame, pressed);
-                SetKeys(in->keyHeld, held);
-            }
+            in.pointerHeld = flags & 1u;
+            in.pointerPressedThisFrame = flags & 2u;
+            in.pointerReleasedThisFrame = flags & 4u;
+            SetKeys(in.keyPressedThisFrame, pressed);
+            SetKeys(in.keyHeld, held);
             return true;
         }
         case 3: {
             const Vector2 w{r.F32(), r.F32()};
-            if (in) in->wheelDelta = w;
+            in.wheelDelta = w;
             return r.Ok();
         }
         default: {
@@ -120,11 +176,9 @@ bool DecodePart(int part, Reader& r, InputState* in) {
             const int32_t height = r.I32();
             const Rect safe{r.F32(), r.F32(), r.F32(), r.F32()};
             if (!r.Ok() || width <= 0 || height <= 0 || width > 1 << 16 || height > 1 << 16) return false;
-            if (in) {
-                in->screenWidth = width;
-                in->screenHeight = height;
-                in->safeArea = safe;
-            }
+            in.screenWidth = width;
+            in.screenHeight = height;
+            in.safeArea = safe;
             return true;
         }
     }
@@ -137,14 +191,15 @@ void ReplayInputEncoder::Note(int64_t frame, const InputState& input) {
     uint8_t mask = 0;
     body_.clear();
     for (int p = 0; p < kParts; ++p) {
-        EncodePart(p, input, part_);
+        PlainPart(p, input, part_);
         if (part_ != last_[p]) {
             mask |= static_cast<uint8_t>(1u << p);
-            body_ += part_;
+            WrittenPart(p, input, previous_, part_, body_);
             last_[p] = part_;
         }
     }
     if (mask == 0) return;
+    previous_ = input;
     PutVarint(stream_, static_cast<uint64_t>(frame - lastFrame_));
     PutU8(stream_, mask);
     stream_ += body_;
@@ -154,6 +209,7 @@ void ReplayInputEncoder::Note(int64_t frame, const InputState& input) {
 
 std::string ReplayInputCursor::Check(std::string_view stream, int32_t events, int64_t lastFrame) {
     Reader r(stream);
+    InputState held;
     int64_t frame = 0;
     for (int32_t e = 0; e < events; ++e) {
         if (r.AtEnd())
@@ -173,7 +229,7 @@ std::string ReplayInputCursor::Check(std::string_view stream, int32_t events, in
             return "input event " + std::to_string(e + 1) + " is damaged";
         for (int p = 0; p < kParts; ++p)
             if ((mask >> p) & 1u)
-                if (!DecodePart(p, r, nullptr)) return "input event " + std::to_string(e + 1) + " is damaged";
+                if (!DecodePart(p, r, held)) return "input event " + std::to_string(e + 1) + " is damaged";
     }
     if (!r.AtEnd()) return "the input runs on past its " + std::to_string(events) + " events";
     return {};
@@ -192,7 +248,7 @@ void ReplayInputCursor::Apply(int64_t frame, InputState& input) {
         if (nextFrame_ > frame) break;
         const uint8_t mask = r.U8();
         for (int p = 0; p < kParts; ++p)
-            if ((mask >> p) & 1u) DecodePart(p, r, &held_);
+            if ((mask >> p) & 1u) DecodePart(p, r, held_);
         pos_ += r.Position();
         lastFrame_ = nextFrame_;
         nextFrame_ = -1;

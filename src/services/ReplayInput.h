@@ -1,7 +1,8 @@
 // The input part of a replay: what entered the engine's input as each frame began, as a compact stream
 // of events. An event is written only for a frame whose input differs from the previous one, and holds
-// only the parts that changed (touches, pointer, buttons and keys, wheel, screen), each float by its
-// bits, so playing the stream back rebuilds every frame's input exactly.
+// only the parts that changed (touches, pointer, buttons and keys, wheel, screen); of a touch and the
+// pointer only the fields that changed. Floats go by their bits, so playing the stream back rebuilds
+// every frame's input exactly.
 //
 // ReplayInputEncoder appends to the stream as a session goes; ReplayInputCursor walks a stream that
 // ReplayInputCursor::Check accepted, writing each frame's input into an InputState. Check is the one
@@ -17,6 +18,8 @@ namespace sb {
 
 class ReplayInputEncoder {
 public:
+    // The stream starts with room for some minutes of steering, so a frame seldom grows it.
+    ReplayInputEncoder() { stream_.reserve(256 * 1024); }
     // Notes frame `frame`'s input (frames must rise). Appends to the stream only when it changed.
     void Note(int64_t frame, const InputState& input);
     const std::string& Stream() const { return stream_; }
@@ -27,6 +30,7 @@ private:
     std::string stream_;
     std::string last_[5];      // each part's bytes as last written
     std::string part_, body_;  // scratch, kept so a frame allocates nothing once they have grown
+    InputState previous_;      // the input as the stream last left it
     int32_t events_ = 0;
     int64_t lastFrame_ = 0;
 };
