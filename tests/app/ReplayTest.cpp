@@ -175,6 +175,27 @@ TEST(Replay, AReplayOfATrackWhoseDataChangedIsRefusedAndADamagedOneIsRefusedWith
         << damaged.errors[0];
 }
 
+// The sixth run's replay carries the session from its start, the lucky boxes after the fifth win
+// included: their order comes from the world's seeded generator, so it replays the same.
+TEST(Replay, ALaterRunOfASessionReplaysWithEveryRunBeforeIt) {
+    const auto data = FreshData("session");
+    CommandLine options;
+    options.headless = true;
+    options.autoplay = true;
+    options.runs = 6;
+    options.seed = 1;
+    options.seedGiven = true;
+    options.dataDir = data.string();
+    options.assetsDir = SKYBEAT_TEST_ASSETS;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(RunProgram(options), 0);
+    ::testing::internal::GetCapturedStdout();
+    const auto replays = ReplayLibrary(data).List();
+    ASSERT_EQ(replays.size(), 6u);
+    const Played back = PlayBack(replays.back().path, data);
+    EXPECT_EQ(back.code, 0) << back.out;
+}
+
 TEST(Replay, TheHeadlessAutoplayRecordsEachRunAndItsReplayMatches) {
     const auto data = FreshData("autoplay");
     CommandLine options;
