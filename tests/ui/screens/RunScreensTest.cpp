@@ -16,6 +16,7 @@
 #include "content/GameContent.h"
 #include "game/StoredSwitch.h"
 #include "game/VibrationExtension.h"
+#include "gameplay/GhostBall.h"
 #include "gameplay/LevelConfig.h"
 #include "gameplay/LevelDataset.h"
 #include "gameplay/PlayerMovement.h"
@@ -579,6 +580,20 @@ TEST_F(RunScreens, TurningASwitchOnPlaysOrVibratesOnceAndThePanelFoldsBack) {
     settings->PressSettings();
     Seconds(0.6f);
     EXPECT_FLOAT_EQ(settings->MaskRect()->Size().x, closed);
+}
+
+TEST_F(RunScreens, TheGhostSwitchIsOffByDefaultAndKeptInThePreferences) {
+    Start();
+    auto* settings = Menu()->Owner().FindInChildren<ButtonSettings>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->IsGhost());
+    EXPECT_FALSE(GhostBall::Enabled(Prefs()));
+    settings->PressGhost();
+    EXPECT_TRUE(settings->IsGhost());
+    EXPECT_EQ(Prefs().GetInt(GhostBall::kSettingKey, 0), 1);
+    settings->PressGhost();
+    EXPECT_FALSE(settings->IsGhost());
+    EXPECT_EQ(Prefs().GetInt(GhostBall::kSettingKey, -1), 0);
 }
 
 // ---------------------------------------------------------------- keyboard
