@@ -86,7 +86,7 @@ bool ReplayPlayer::Open(const CommandLine& options, std::string& error) {
     play_ = options;
     play_.dataDir = scratch_.string();
     play_.ads = replay_->ads;
-    play_.audioOffsetMs = replay_->offsetMs;
+    play_.audioOffsetMs = replay_->sessionOffsetMs;
     play_.track.clear();
     play_.openScreen.clear();
     play_.cheats = play_.cheatsOpen = false;

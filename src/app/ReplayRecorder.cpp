@@ -59,6 +59,9 @@ ReplayRecorder::~ReplayRecorder() {
 void ReplayRecorder::Attach(World& world) {
     world_ = &world;
     session_.localDate = LocalDateService::Of(world).Now().Format("dd/MM/yyyy HH:mm:ss");
+    // The offset the game applied at start (the stored one, or --audio-offset's for this session).
+    const MusicClock* clock = world.Service<MusicClock>();
+    session_.sessionOffsetMs = clock ? clock->OffsetMilliseconds() : 0;
     world.SetFrameStartHook([this](World& w) { OnFrameStart(w); });
 }
 

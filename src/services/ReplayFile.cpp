@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "gameplay/LevelDataset.h"
+#include "platform/audio/MusicClock.h"
 #include "services/ReplayBytes.h"
 #include "services/ReplayInput.h"
 
@@ -66,6 +67,7 @@ std::string EncodeReplay(const Replay& r) {
     PutU64(out, r.trackDigest);
     PutString(out, r.skin);
     PutI32(out, r.offsetMs);
+    PutI32(out, r.sessionOffsetMs);
     PutU8(out, static_cast<uint8_t>(r.clock));
     PutU8(out, static_cast<uint8_t>(r.ads));
     PutU8(out, r.desktopAdverts ? 1 : 0);
@@ -145,6 +147,7 @@ ReplayReadResult ReadReplay(std::string_view bytes) {
     out.trackDigest = r.U64();
     out.skin = std::string(r.String(Replay::kMaxTextBytes));
     out.offsetMs = r.I32();
+    out.sessionOffsetMs = r.I32();
     const uint8_t clock = r.U8();
     const uint8_t ads = r.U8();
     const uint8_t desktopAdverts = r.U8();
@@ -152,6 +155,10 @@ ReplayReadResult ReadReplay(std::string_view bytes) {
     const uint32_t runStart = r.U32();
     const uint32_t lastFrame = r.U32();
     if (!r.Ok()) return cut("run");
+    constexpr int32_t kMaxOffset = MusicClock::kMaxOffsetMilliseconds;
+    if (out.offsetMs < -kMaxOffset || out.offsetMs > kMaxOffset || out.sessionOffsetMs < -kMaxOffset ||
+        out.sessionOffsetMs > kMaxOffset)
+        return Refuse("damaged (an output offset beyond " + std::to_string(kMaxOffset) + " ms)");
     if (clock > static_cast<uint8_t>(ReplayClock::Device)) return Refuse("damaged (unknown clock)");
     out.clock = static_cast<ReplayClock>(clock);
     if (ads > static_cast<uint8_t>(AdsMode::None)) return Refuse("damaged (unknown advert mode)");

@@ -57,7 +57,8 @@ struct Replay {
     std::string trackName;
     uint64_t trackDigest = 0;
     std::string skin;
-    int32_t offsetMs = 0;
+    int32_t offsetMs = 0;         // the output offset the run was played with
+    int32_t sessionOffsetMs = 0;  // ... and the one the session started with (a playback starts so)
     bool won = false;
     bool continued = false;  // the lose screen's paid continue was taken
     int32_t score = 0;

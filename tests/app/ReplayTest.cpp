@@ -196,9 +196,11 @@ TEST(Replay, ALaterRunOfASessionReplaysWithEveryRunBeforeIt) {
     EXPECT_EQ(back.code, 0) << back.out;
 }
 
+// With --audio-offset for the session: the playback starts with the same offset.
 TEST(Replay, TheHeadlessAutoplayRecordsEachRunAndItsReplayMatches) {
     const auto data = FreshData("autoplay");
     CommandLine options;
+    options.audioOffsetMs = 120;
     options.headless = true;
     options.autoplay = true;
     options.autoplayHuman = true;
@@ -211,6 +213,7 @@ TEST(Replay, TheHeadlessAutoplayRecordsEachRunAndItsReplayMatches) {
     ::testing::internal::GetCapturedStdout();
     const auto replays = ReplayLibrary(data).List();
     ASSERT_EQ(replays.size(), 1u);
+    EXPECT_EQ(ReadReplayFile(replays[0].path).replay->sessionOffsetMs, 120);
     const Played back = PlayBack(replays[0].path, data);
     EXPECT_EQ(back.code, 0) << back.out;
     EXPECT_NE(back.out.find("match the recording"), std::string::npos) << back.out;

@@ -194,6 +194,8 @@ TEST(ReplayFile, DamagedTruncatedFutureAndHostileFilesAreRefusedWithOneLine) {
          }),
          "past the run's end"},
         {"no track", withReplay([](Replay& r) { r.trackGuid.clear(); }), "no track"},
+        {"an offset of a second", withReplay([](Replay& r) { r.sessionOffsetMs = 1000; }),
+         "offset beyond 300 ms"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
