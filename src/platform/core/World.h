@@ -4,6 +4,7 @@
 // its objects (component.GetWorld()).
 //
 // One frame (World::Step), in this order:
+//   0. hook       the frame-start hook, if one is set (an input recorder, a replay)
 //   1. time       frame time from the clock (clamped to maximumDeltaTime), frame number + 1
 //   2. main queue callbacks posted from worker threads (asset loads) run here
 //   3. early      FramePhase::Early systems (UI input routing, asset completions)
