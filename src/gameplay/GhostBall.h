@@ -45,7 +45,7 @@ private:
     Ref<MeshRenderer> renderer_;
     std::vector<GhostSample> path_;
     bool loaded_ = false;  // for the run in progress
-    bool shown_ = false;  // the builder adds the renderer switched off
+    bool shown_ = false;   // the builder adds the renderer switched off
 };
 
 }  // namespace sb
