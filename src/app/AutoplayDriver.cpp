@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "economy/CoinsManager.h"
+#include "gameplay/GhostBall.h"
 #include "gameplay/ScoreManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/WorldStateHash.h"
 
 namespace sb {
@@ -68,7 +70,8 @@ std::string AutoplayJson(const AutoplayRun& r) {
 
 uint64_t GameStateHash(const World& world) {
     StateHasher h;
-    h.Add(WorldStateHash(world));
+    // The best run's ghost is a view some sessions show: it is left out.
+    h.Add(WorldStateHash(world, [](const GameObject& o) { return o.Name() == GhostBall::kObjectName; }));
     if (const ScoreManager* score = ScoreManager::Instance()) {
         h.Add(static_cast<uint64_t>(static_cast<uint32_t>(score->ScoreAmount())));
         h.Add(static_cast<uint64_t>(static_cast<uint32_t>(score->Combo())));

@@ -126,6 +126,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail("--difficulty: expected Easy, Normal or Hard: '" + v + "'");
             c.importDifficulty = v;
             difficultyGiven = true;
+        } else if (a == "--replay") {
+            if (!value(c.replayFile) || c.replayFile.empty()) return fail("--replay needs a replay file");
         } else if (a == "--name") {
             if (!value(c.importName) || c.importName.empty()) return fail("--name needs a track name");
         } else {
@@ -134,6 +136,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!c.track.empty() && c.trackIndex > 0)
         return {std::nullopt, "--track and --track-index: give one of them"};
+    if (!c.replayFile.empty() && (c.autoplay || !c.importFile.empty()))
+        return {std::nullopt, "--replay plays a recorded run: it goes with neither --autoplay nor --import"};
     if ((difficultyGiven || !c.importName.empty()) && c.importFile.empty())
         return {std::nullopt, "--difficulty and --name go with --import FILE"};
     return {c, ""};
@@ -169,6 +173,8 @@ std::string CommandLineHelp() {
            "                       print its name, BPM, platforms and length, and exit\n"
            "  --difficulty D       with --import: Easy, Normal (default) or Hard\n"
            "  --name NAME          with --import: the track's name (default: the file's name)\n"
+           "  --replay FILE        play a recorded run back (headless or in the window) and check that it\n"
+           "                       ends in the recorded state; --seed N plays it under another seed\n"
            "  --validate-assets    check every asset, print one line per problem, exit non-zero on any\n"
            "  --cheats             developer build: put the cheat panel over the game\n"
            "  --cheats-open        the same, with the panel open at start\n"

@@ -42,6 +42,8 @@ struct CommandLine {
     std::string importFile;
     std::string importDifficulty = "Normal";  // Easy, Normal or Hard
     std::string importName;                   // empty: the file's name
+    // --replay: play this replay back (headless or in the window) and check its state hash.
+    std::string replayFile;
 };
 
 struct CommandLineResult {

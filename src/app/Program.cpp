@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,12 +11,15 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <thread>
 
 #include "app/AutoplayDriver.h"
 #include "app/CatalogueTrackNumber.h"
 #include "app/DeveloperCheats.h"
 #include "app/DeveloperScreens.h"
 #include "app/EngineServices.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "backends/headless/HeadlessLoop.h"
 #include "content/GameContent.h"
 #include "levels/LevelsSystem.h"
@@ -183,12 +187,21 @@ int RunAutoplay(World& world, VirtualClock& clock, const CommandLine& options, c
 int RunHeadless(const CommandLine& options, const RunWatch& watch) {
     auto clock = std::make_unique<VirtualClock>();
     VirtualClock& clockRef = *clock;
-    World world(std::move(clock), SeedFor(options));
+    const uint64_t seed = SeedFor(options);
+    World world(std::move(clock), seed);
     world.Input().SetScreen(1080, 1920);
     InstallEngineServices(world, nullptr);
     InstallSdk(world, options, /*headless=*/true);
+    // Every finished run is kept as a replay; the loop's fixed step is the clock it records.
+    ReplayRecorder recorder(
+        {options.dataDir, seed, ReplayClock::Virtual, HeadlessOptions{}.frameSeconds, options.ads});
     // Loads run inside the frame's pump, so a headless run is the same frame for frame.
     if (!StartGame(world, options, AssetWorker::Mode::Inline)) return 2;
+    recorder.Attach(world);
+    struct FinishRecording {
+        ReplayRecorder& r;
+        ~FinishRecording() { r.Finish(); }
+    } finishRecording{recorder};
     if (options.autoplay) return RunAutoplay(world, clockRef, options, watch);
     HeadlessOptions run;
     run.beforeFrame = watch.beforeStep;
@@ -220,7 +233,8 @@ int RunHeadless(const CommandLine& options, const RunWatch& watch) {
 
 #ifdef SKYBEAT_HAS_DESKTOP
 int RunDesktop(const CommandLine& options, const RunWatch& watch) {
-    World world(std::make_unique<RealClock>(), SeedFor(options));
+    const uint64_t seed = SeedFor(options);
+    World world(std::make_unique<RealClock>(), seed);
     DesktopOptions desktop;
     desktop.windowWidth = options.windowWidth;
     desktop.windowHeight = options.windowHeight;
@@ -240,7 +254,10 @@ int RunDesktop(const CommandLine& options, const RunWatch& watch) {
     InstallEngineServices(world, std::make_unique<SdlAudioDevice>(options.audioBuffer));
     InstallSdk(world, options, /*headless=*/false);
     DesktopUrlOpener::Install(world);
+    // The window's clock is the device's: the recorder keeps every frame's step.
+    ReplayRecorder recorder({options.dataDir, seed, ReplayClock::Device, 0, options.ads, true});
     if (!StartGame(world, options, AssetWorker::Mode::Thread)) return 2;
+    recorder.Attach(world);
     std::optional<AutoplaySession> autoplay;
     if (options.autoplay) autoplay.emplace(options);
     DesktopFrameHooks hooks;
@@ -255,6 +272,7 @@ int RunDesktop(const CommandLine& options, const RunWatch& watch) {
     hooks.afterSwap = watch.afterFrame;
     loop->SetFrameHooks(std::move(hooks));
     int code = loop->Run(options.frames);
+    recorder.Finish();
     Log::Info(GameSummaryLine(world));
     if (autoplay) {
         const int played = autoplay->Finish(world, loop->Frames());
@@ -346,6 +364,63 @@ int RunWeb(const CommandLine& options) {
 }
 #endif
 
+// A replay's playback: a world on a virtual clock taking the recorded steps, the game installed over
+// the player's scratch folder, silent (the music clock follows the frames, as it did headless). In the
+// window the frames are paced at the recorded steps; headless they run as fast as the CPU allows.
+int RunReplay(const CommandLine& options, bool headless) {
+    ReplayPlayer player;
+    std::string error;
+    if (!player.Open(options, error)) {
+        Log::Error(error);
+        return 1;
+    }
+    const CommandLine play = player.Options();
+    auto clock = std::make_unique<VirtualClock>();
+    VirtualClock& clockRef = *clock;
+    World world(std::move(clock), player.Seed());
+    world.Input().SetScreen(1080, 1920);
+#ifdef SKYBEAT_HAS_DESKTOP
+    std::unique_ptr<DesktopLoop> window;
+    if (!headless) {
+        DesktopOptions desktop;
+        desktop.windowWidth = options.windowWidth;
+        desktop.windowHeight = options.windowHeight;
+        desktop.fullscreen = options.fullscreen;
+        window = DesktopLoop::Create(world, desktop, error);
+        if (!window) {
+            Log::Error("desktop: " + error + " (--headless plays the replay without a window)");
+            return 1;
+        }
+    }
+#else
+    headless = true;
+#endif
+    InstallEngineServices(world, nullptr);
+    InstallSdk(world, play, /*headless=*/!player.Recorded().desktopAdverts);
+    if (!StartGame(world, play, AssetWorker::Mode::Inline)) return 2;
+    player.Attach(world, clockRef);
+    if (headless) {
+        HeadlessOptions run;
+        run.frameSeconds = 0;  // the player advances the clock by the recorded step
+        run.maxFrames = player.Recorded().lastFrame;
+        run.afterFrame = [&](World& w) { return !g_stopRequested && player.AfterFrame(w); };
+        HeadlessLoop loop(world, clockRef);
+        loop.Run(run);
+    }
+#ifdef SKYBEAT_HAS_DESKTOP
+    else {
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(clockRef.Now()));
+            std::this_thread::sleep_until(due);
+            if (!window->Frame() || g_stopRequested || !player.AfterFrame(world)) break;
+        }
+    }
+#endif
+    return player.Finish(world);
+}
+
 }  // namespace
 
 void TuneProcessAllocator() {
@@ -376,6 +451,7 @@ int RunProgram(const CommandLine& options, const RunWatch& watch) {
     if (!options.headless && headless) Log::Info("no display: running headless");
     TarnGamesLoger::SetPrinting(options.sdkLog);
     InstallStopSignals();
+    if (!options.replayFile.empty()) return RunReplay(options, headless);
     if (headless) return RunHeadless(options, watch);
 #ifdef SKYBEAT_HAS_DESKTOP
     return RunDesktop(options, watch);

@@ -5,6 +5,7 @@
 #include "content/BallSkins.h"
 #include "content/GameContentService.h"
 #include "content/effects/EffectMaterials.h"
+#include "gameplay/GhostBall.h"
 #include "gameplay/PlayerInput.h"
 #include "gameplay/PlayerMovement.h"
 #include "platform/core/GameObject.h"
@@ -83,6 +84,19 @@ GameObject& BuildLevelBall(World& world, const GameContentService& content) {
 
     ball.Add<PlayerInput>();
     return ball;
+}
+
+GameObject& BuildGhostBall(World& world) {
+    World::BuildScope scope(world);
+    GameObject& ghost = world.CreateObject(std::string(GhostBall::kObjectName));
+    SphereSettings shape;
+    shape.radius = BallSkins::kRadius;
+    ghost.Add<MeshFilter>(MakeSphere(shape));
+    MaterialPtr look = Material::Create("Ghost", ShaderKind::Transparent);
+    look->SetMainColor({0.8f, 0.92f, 1.0f, 0.38f});
+    ghost.Add<MeshRenderer>(look).SetEnabled(false);  // hidden until a run shows it
+    ghost.Add<GhostBall>();
+    return ghost;
 }
 
 }  // namespace sb

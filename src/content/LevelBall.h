@@ -18,5 +18,7 @@ AnimationCurve BallStretchCurve();
 AnimationCurve BallSquashCurve();
 
 GameObject& BuildLevelBall(World& world, const GameContentService& content);
+// The best run's ghost (GhostBall): a translucent sphere of the ball's size, hidden until a run shows it.
+GameObject& BuildGhostBall(World& world);
 
 }  // namespace sb

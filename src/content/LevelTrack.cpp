@@ -137,6 +137,7 @@ void BuildLevelTrack(World& world, const GameContentService& content, Camera& ca
     decor._materialOffsets = {{0, 0}, {0.25f, 0}, {0.5f, 0}, {0.75f, 0}};
 
     follower._target = &BuildLevelBall(world, content).GetTransform();
+    BuildGhostBall(world);
 }
 
 }  // namespace sb

@@ -347,7 +347,8 @@ void BuildMainMenu(GameObject& root) {
     Text(world, "Mark", &badge.GetTransform(), "!", type::kBody, {0, 2}, {64, 64}, Color::White(), true);
 
     // The settings panel at the top left: a gear and, folded out to the right, the sound and vibration
-    // switches and the audio calibration ("ms"), with the music and effects volumes in a row below.
+    // switches, the audio calibration ("ms") and the ghost switch, with the music and effects volumes in
+    // a row below.
     GameObject& settings = MakeUiObject(world, "Settings", &body, {}, {130, 130});
     Pin(settings, {0, 1}, {30, -30});
     GameObject& mask = MakeUiObject(world, "Mask", &settings.GetTransform(), {}, {130, 130});
@@ -379,11 +380,16 @@ void BuildMainMenu(GameObject& root) {
     ButtonIcon(calibration)->Owner().SetActive(false);
     Text(world, "Text", &calibration.GetTransform(), "ms", type::kBody, {0, 2}, {100, 100}, Color::White(),
          true);
+    // The best run's ghost: a ball when on, the cross when off, like the two switches.
+    auto [ghostButton, ghostSwap] = switchButton("Ghost", Icon::Play, 510);
+    const SpritePtr ghostBall = UiSystem::Of(world).Shapes().Circle(128);
+    ButtonIcon(*ghostButton)->SetSprite(ghostBall);
+    ghostSwap->SetSprites(ghostBall, IconSprite(world, Icon::Close));
     Button& gear = MakeIconButton(world, "Gear", &settings.GetTransform(), Icon::Play, {}, 110, P().card);
     ButtonIcon(gear)->SetSprite(UiSystem::Of(world).Shapes().Icon(IconKind::Gear, 128));
     ButtonSettings::Parts sp;
     sp.timeAnimation = 0.35f;
-    sp.openWidth = 510;
+    sp.openWidth = 630;
     sp.openHeight = 240;
     sp.maskRect = &UiRect::Of(mask);
     sp.spriteSound = soundSwap;
@@ -397,6 +403,8 @@ void BuildMainMenu(GameObject& root) {
     sp.musicText = music.value;
     sp.effectsText = effects.value;
     sp.volumeGroup = &volumeGroup;
+    sp.spriteGhost = ghostSwap;
+    sp.ghostButton = ghostButton;
     settings.Add<ButtonSettings>().SetParts(sp);
 
     MainMenuScreen::Parts parts;

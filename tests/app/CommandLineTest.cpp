@@ -45,6 +45,8 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(import.options->importDifficulty, "Hard");
     EXPECT_EQ(import.options->importName, "Mine");
 
+    EXPECT_EQ(ParseCommandLine({"--replay", "run-1.sbreplay", "--seed", "3"}).options->replayFile,
+              "run-1.sbreplay");
     auto bot = ParseCommandLine({"--autoplay=human", "--track", "g-1", "--runs", "20", "--json"});
     ASSERT_TRUE(bot.options) << bot.error;
     EXPECT_TRUE(bot.options->autoplay && bot.options->autoplayHuman && bot.options->json);
@@ -117,6 +119,10 @@ TEST(CommandLine, BadInputGivesOneLineError) {
         {{"--import", "a.ogg", "--difficulty", "Medium"}, "--difficulty"},
         {{"--difficulty", "Hard"}, "go with --import"},
         {{"--name", "Mine"}, "go with --import"},
+        {{"--replay"}, "--replay"},
+        {{"--replay", ""}, "--replay"},
+        {{"--replay", "run-1.sbreplay", "--autoplay"}, "neither --autoplay nor --import"},
+        {{"--import", "a.ogg", "--replay", "run-1.sbreplay"}, "neither --autoplay nor --import"},
     };
     for (const auto& c : cases) {
         auto r = ParseCommandLine(c.args);

@@ -15,29 +15,37 @@ namespace sb::test {
 
 inline std::atomic<int> gCountingDepth{0};
 inline std::atomic<size_t> gAllocations{0};
+inline std::atomic<size_t> gAllocatedBytes{0};
 
-inline void NoteAllocation() {
-    if (gCountingDepth.load(std::memory_order_relaxed) > 0)
+inline void NoteAllocation(std::size_t bytes = 0) {
+    if (gCountingDepth.load(std::memory_order_relaxed) > 0) {
         gAllocations.fetch_add(1, std::memory_order_relaxed);
+        gAllocatedBytes.fetch_add(bytes, std::memory_order_relaxed);
+    }
 }
 
 class AllocationCounter {
 public:
-    AllocationCounter() : start_(gAllocations.load()) { ++gCountingDepth; }
+    AllocationCounter() : start_(gAllocations.load()), startBytes_(gAllocatedBytes.load()) {
+        ++gCountingDepth;
+    }
     ~AllocationCounter() { --gCountingDepth; }
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
     size_t Allocations() const { return gAllocations.load() - start_; }
+    // The bytes those allocations asked for.
+    size_t Bytes() const { return gAllocatedBytes.load() - startBytes_; }
 
 private:
     size_t start_;
+    size_t startBytes_;
 };
 
 }  // namespace sb::test
 
 #define SB_DEFINE_ALLOCATION_HOOKS()                                                          \
     [[gnu::noinline]] void* operator new(std::size_t n) {                                     \
-        ::sb::test::NoteAllocation();                                                         \
+        ::sb::test::NoteAllocation(n);                                                        \
         if (void* p = std::malloc(n ? n : 1)) return p;                                       \
         throw std::bad_alloc();                                                               \
     }                                                                                         \
@@ -45,7 +53,7 @@ private:
         return operator new(n);                                                               \
     }                                                                                         \
     [[gnu::noinline]] void* operator new(std::size_t n, const std::nothrow_t&) noexcept {     \
-        ::sb::test::NoteAllocation();                                                         \
+        ::sb::test::NoteAllocation(n);                                                        \
         return std::malloc(n ? n : 1);                                                        \
     }                                                                                         \
     [[gnu::noinline]] void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { \

@@ -488,6 +488,7 @@ void World::RunSystems(FramePhase phase, float dt) {
 // the frame
 
 void World::Step() {
+    if (frameStartHook_) frameStartHook_(*this);
     // 1. time
     const double now = clock_->Now();
     double real = now - lastClock_;

@@ -4,6 +4,7 @@
 // its objects (component.GetWorld()).
 //
 // One frame (World::Step), in this order:
+//   0. hook       the frame-start hook, if one is set (an input recorder, a replay)
 //   1. time       frame time from the clock (clamped to maximumDeltaTime), frame number + 1
 //   2. main queue callbacks posted from worker threads (asset loads) run here
 //   3. early      FramePhase::Early systems (UI input routing, asset completions)
@@ -150,6 +151,11 @@ public:
     }
 
     // ---- the frame ----
+    // Called at the very start of every Step, before the frame takes its time: the input the backend
+    // wrote for the frame is in Input(), and the state is the previous frame's end. An input recorder
+    // reads it there; a replay writes its recorded input (and advances a virtual clock) there. One hook
+    // per world; an empty function removes it.
+    void SetFrameStartHook(std::function<void(World&)> hook) { frameStartHook_ = std::move(hook); }
     void Step();
     // Headless convenience: advances a virtual clock by dt, then steps; n times.
     void StepFrames(int n, double dt = 1.0 / 60.0);
@@ -235,6 +241,7 @@ private:
     SystemId nextSystem_ = 1;
     std::vector<std::function<void(EngineCounters&)>> counterSources_;
     bool tearingDown_ = false;
+    std::function<void(World&)> frameStartHook_;
 };
 
 }  // namespace sb

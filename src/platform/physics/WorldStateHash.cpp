@@ -30,9 +30,13 @@ void StateHasher::Add(std::string_view text) {
 }
 
 uint64_t WorldStateHash(const World& world) {
+    return WorldStateHash(world, {});
+}
+
+uint64_t WorldStateHash(const World& world, const std::function<bool(const GameObject&)>& leaveOut) {
     StateHasher h;
-    world.ForEachObject([&h](const GameObject& o) {
-        if (o.IsDestroyPending()) return;
+    world.ForEachObject([&h, &leaveOut](const GameObject& o) {
+        if (o.IsDestroyPending() || (leaveOut && leaveOut(o))) return;
         h.Add(o.Name());
         h.Add(static_cast<uint64_t>(o.ActiveInHierarchy()));
         const Transform& t = o.GetTransform();

@@ -4,10 +4,12 @@
 // game folds its own state (score, wallet) in with HashCombine.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace sb {
 
+class GameObject;
 class World;
 
 class StateHasher {
@@ -22,5 +24,8 @@ private:
 };
 
 uint64_t WorldStateHash(const World& world);
+// The same, leaving out the objects for which `leaveOut` is true (a view only some sessions show, such
+// as a replay's ghost, must not make two equal runs differ).
+uint64_t WorldStateHash(const World& world, const std::function<bool(const GameObject&)>& leaveOut);
 
 }  // namespace sb

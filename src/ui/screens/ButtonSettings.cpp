@@ -5,6 +5,8 @@
 
 #include "game/VibrationExtension.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GhostBall.h"
+#include "platform/prefs/PreferencesService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
@@ -33,6 +35,8 @@ void ButtonSettings::SetParts(const Parts& parts) {
     musicText_ = Ref<Label>(parts.musicText);
     effectsText_ = Ref<Label>(parts.effectsText);
     volumeGroup_ = Ref<UiGroup>(parts.volumeGroup);
+    spriteGhost_ = Ref<SwapSprite>(parts.spriteGhost);
+    ghostButton_ = Ref<Button>(parts.ghostButton);
 }
 
 void ButtonSettings::Start() {
@@ -50,6 +54,7 @@ void ButtonSettings::Start() {
         s->SetMaxValue(float(VolumeSetting::kMax));
         s->SetWholeNumbers(true);
     }
+    if (Button* b = ghostButton_.Get()) b->OnClick().Add(*this, [this] { PressGhost(); });
     Refresh();
     if (Slider* s = musicSlider_.Get())
         s->OnValueChanged().Add(*this, [this](float v) { SetMusicVolume(int(std::lround(v))); });
@@ -107,6 +112,13 @@ void ButtonSettings::PressCalibration() {
     if (UiScreenManager* screens = UiScreenManager::Instance(GetWorld())) screens->ShowScreen("Calibration");
 }
 
+void ButtonSettings::PressGhost() {
+    auto* prefs = GetWorld().Service<PreferencesService>();
+    if (!prefs) return;
+    GhostBall::SetEnabled(prefs->Store(), !isGhost_);
+    Refresh();
+}
+
 void ButtonSettings::Refresh() {
     World& world = GetWorld();
     const SoundManager* sound = SoundManager::Instance(world);
@@ -122,6 +134,9 @@ void ButtonSettings::Refresh() {
     const GameManager* game = GameManager::Instance();
     _isVibro = game ? game->Vibration() : VibrationExtension::IsOn(world);
     if (SwapSprite* icon = _spriteVibro.Get()) icon->SetSwap(_isVibro);
+    const auto* prefs = world.Service<PreferencesService>();
+    isGhost_ = prefs && GhostBall::Enabled(prefs->Store());
+    if (SwapSprite* icon = spriteGhost_.Get()) icon->SetSwap(isGhost_);
 }
 
 }  // namespace sb

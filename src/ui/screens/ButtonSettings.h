@@ -1,9 +1,10 @@
 // The main menu's fold-out settings panel: a gear button that opens and closes the panel (its size
-// tweens between the closed size read on the first frame and openWidth × openHeight), the sound and
-// vibration switches inside it, and the button that opens the audio latency calibration
-// ("Calibration"). The switches' truth lives in the sound service (IsActive, "IS_SOUND") and the game
-// manager (Vibration, "VIBRO"); the panel only mirrors it in its two icons. Turning sound on plays the
-// UI sound; turning vibration on vibrates once.
+// tweens between the closed size read on the first frame and openWidth × openHeight), the sound and vibration
+// switches inside it, the button that opens the audio latency calibration ("Calibration") and the
+// switch of the best run's ghost. The switches' truth lives in the sound service (IsActive,
+// "IS_SOUND"), the game manager (Vibration, "VIBRO") and the preferences (GhostBall, "GHOST_BALL",
+// off by default); the panel only mirrors it in its icons. Turning sound on plays the UI sound; turning
+// vibration on vibrates once.
 //
 // Under the switches, two sliders set the music and effects volumes (0..100 %, kept by the sound
 // service): a press or drag is heard at once, each shows its percentage, and both are dimmed while the
@@ -43,6 +44,8 @@ public:
         Label* musicText = nullptr;  // "80%"
         Label* effectsText = nullptr;
         UiGroup* volumeGroup = nullptr;  // both sliders, dimmed while the sound is off
+        SwapSprite* spriteGhost = nullptr;
+        Button* ghostButton = nullptr;  // the best run's ghost on or off
     };
     void SetParts(const Parts& parts);
 
@@ -53,10 +56,12 @@ public:
     // What the sliders do (whole percent, clamped).
     void SetMusicVolume(int percent);
     void SetEffectsVolume(int percent);
+    void PressGhost();
 
     bool IsOpen() const { return _isOpen; }
     bool IsSound() const { return _isSound; }
     bool IsVibro() const { return _isVibro; }
+    bool IsGhost() const { return isGhost_; }
     float DefaultWidth() const { return _defaultX; }
     UiRect* MaskRect() const { return _maskRect.Get(); }
 
@@ -89,6 +94,9 @@ private:
     Ref<Label> effectsText_;
     Ref<UiGroup> volumeGroup_;
     double lastSampleAt_ = -1;  // unscaled time of the last effects sample (-1: none yet)
+    Ref<SwapSprite> spriteGhost_;
+    Ref<Button> ghostButton_;
+    bool isGhost_ = false;
 };
 
 }  // namespace sb

@@ -28,7 +28,9 @@ void LuckyScreen::InitializeButtons() {
     for (const Ref<LuckyButton>& old : boxes_)
         if (LuckyButton* b = old.Get()) world.Destroy(b->Owner());
     boxes_.clear();
-    ListRandomizer::Shuffle(parts_.rewards);
+    // The world's generator: the order differs between showings, and a seeded session (a replay, the
+    // headless bot) deals the same boxes every time.
+    ListRandomizer::Shuffle(parts_.rewards, world.GetRandom());
     UiRect* parent = parts_.parent;
     if (!parent || !parts_.buttonPrefab) return;
     const int columns = std::max(1, int(parts_.columns));

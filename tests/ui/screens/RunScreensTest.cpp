@@ -16,6 +16,7 @@
 #include "content/GameContent.h"
 #include "game/StoredSwitch.h"
 #include "game/VibrationExtension.h"
+#include "gameplay/GhostBall.h"
 #include "gameplay/LevelConfig.h"
 #include "gameplay/LevelDataset.h"
 #include "gameplay/PlayerMovement.h"
@@ -665,6 +666,20 @@ TEST_F(RunScreens, TheVolumeSlidersSetWhatIsHeardAtOnceAndTheSoundSwitchSilences
     EXPECT_EQ(sliders[0]->Value(), 25.0f);
     EXPECT_EQ(sliders[1]->Value(), 40.0f);
     EXPECT_FLOAT_EQ(world->Service<AudioService>()->Mixer().BusVolume(AudioBus::Music), 0.25f);
+}
+
+TEST_F(RunScreens, TheGhostSwitchIsOffByDefaultAndKeptInThePreferences) {
+    Start();
+    auto* settings = Menu()->Owner().FindInChildren<ButtonSettings>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->IsGhost());
+    EXPECT_FALSE(GhostBall::Enabled(Prefs()));
+    settings->PressGhost();
+    EXPECT_TRUE(settings->IsGhost());
+    EXPECT_EQ(Prefs().GetInt(GhostBall::kSettingKey, 0), 1);
+    settings->PressGhost();
+    EXPECT_FALSE(settings->IsGhost());
+    EXPECT_EQ(Prefs().GetInt(GhostBall::kSettingKey, -1), 0);
 }
 
 // ---------------------------------------------------------------- keyboard

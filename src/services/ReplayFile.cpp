@@ -1,0 +1,272 @@
+#include "services/ReplayFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+#include "gameplay/LevelDataset.h"
+#include "platform/audio/MusicClock.h"
+#include "services/ReplayBytes.h"
+#include "services/ReplayInput.h"
+
+namespace sb {
+namespace {
+
+using namespace replaybytes;
+
+constexpr size_t kChecksumBytes = 8;
+
+uint64_t Fnv1a(std::string_view bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+ReplayReadResult Refuse(std::string line) {
+    return {std::nullopt, std::move(line)};
+}
+
+// The summary after the version: track, outcome, score. Returns the outcome's flags.
+uint8_t ReadSummary(Reader& r, Replay& out) {
+    out.trackGuid = std::string(r.String(Replay::kMaxTextBytes));
+    out.trackName = std::string(r.String(Replay::kMaxTextBytes));
+    const uint8_t flags = r.U8();
+    out.won = flags & 1u;
+    out.continued = flags & 2u;
+    out.score = r.I32();
+    return flags;
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& Replay::StartFileNames() {
+    static const std::vector<std::string_view> names = {"prefs.json", "remote_config.json",
+                                                        "remote_config.seen.json"};
+    return names;
+}
+
+std::string EncodeReplay(const Replay& r) {
+    std::string out(Replay::kMagic);
+    PutU32(out, Replay::kVersion);
+    // The summary first, so the replays folder can sort its files by reading their first bytes.
+    PutString(out, r.trackGuid);
+    PutString(out, r.trackName);
+    PutU8(out, static_cast<uint8_t>((r.won ? 1u : 0u) | (r.continued ? 2u : 0u)));
+    PutI32(out, r.score);
+    PutU64(out, r.seed);
+    PutString(out, r.localDate);
+    PutU32(out, static_cast<uint32_t>(r.startFiles.size()));
+    for (const Replay::StartFile& f : r.startFiles) {
+        PutString(out, f.name);
+        PutString(out, f.bytes);
+    }
+    PutU64(out, r.trackDigest);
+    PutString(out, r.skin);
+    PutI32(out, r.offsetMs);
+    PutI32(out, r.sessionOffsetMs);
+    PutU8(out, static_cast<uint8_t>(r.clock));
+    PutU8(out, static_cast<uint8_t>(r.ads));
+    PutU8(out, r.desktopAdverts ? 1 : 0);
+    PutF64(out, r.frameSeconds);
+    PutU32(out, static_cast<uint32_t>(r.runStartFrame));
+    PutU32(out, static_cast<uint32_t>(r.lastFrame));
+    PutU32(out, static_cast<uint32_t>(r.steps.size()));
+    for (const Replay::StepRun& run : r.steps) {
+        PutU32(out, run.frames);
+        PutF32(out, run.seconds);
+    }
+    PutU32(out, static_cast<uint32_t>(r.inputEvents));
+    PutString(out, r.inputStream);
+    PutU32(out, static_cast<uint32_t>(r.hashes.size()));
+    for (uint64_t h : r.hashes)
+        PutU64(out, h);
+    PutU64(out, r.finalHash);
+    PutU32(out, static_cast<uint32_t>(r.ghost.size()));
+    for (const GhostSample& g : r.ghost) {
+        PutF32(out, g.musicSeconds);
+        PutF32(out, g.x);
+        PutF32(out, g.y);
+    }
+    PutU64(out, Fnv1a(out));
+    return out;
+}
+
+void SealReplayBytes(std::string& bytes) {
+    if (bytes.size() < kChecksumBytes) return;
+    bytes.resize(bytes.size() - kChecksumBytes);
+    PutU64(bytes, Fnv1a(bytes));
+}
+
+ReplayReadResult ReadReplay(std::string_view bytes) {
+    const size_t header = Replay::kMagic.size() + 4;
+    if (bytes.size() < Replay::kMagic.size() || bytes.substr(0, Replay::kMagic.size()) != Replay::kMagic)
+        return Refuse("not a replay (no replay header)");
+    if (bytes.size() < header + kChecksumBytes) return Refuse("truncated (it ends inside its header)");
+    Reader head(bytes.substr(Replay::kMagic.size(), 4));
+    const uint32_t version = head.U32();
+    if (version > Replay::kVersion)
+        return Refuse("made by a newer version of the game (replay version " + std::to_string(version) +
+                      ", this one reads " + std::to_string(Replay::kVersion) + ")");
+    if (version == 0) return Refuse("damaged (replay version 0)");
+    if (bytes.size() > Replay::kMaxFileBytes) return Refuse("too large to be a replay");
+    const std::string_view body = bytes.substr(0, bytes.size() - kChecksumBytes);
+    Reader tail(bytes.substr(body.size()));
+    if (tail.U64() != Fnv1a(body)) return Refuse("damaged or truncated (its checksum does not match)");
+
+    Reader r(body.substr(header));
+    Replay out;
+    auto cut = [](const char* where) {
+        return Refuse(std::string("truncated or damaged (in its ") + where + ")");
+    };
+    const uint8_t flags = ReadSummary(r, out);
+    if (!r.Ok()) return cut("summary");
+    if (out.trackGuid.empty()) return Refuse("damaged (no track)");
+    if (flags > 3) return Refuse("damaged (unknown run flags)");
+    out.seed = r.U64();
+    out.localDate = std::string(r.String(Replay::kMaxTextBytes));
+    const uint32_t files = r.U32();
+    if (!r.Ok()) return cut("header");
+    if (files > Replay::StartFileNames().size())
+        return Refuse("damaged (it claims " + std::to_string(files) + " starting files)");
+    for (uint32_t i = 0; i < files; ++i) {
+        Replay::StartFile f;
+        f.name = std::string(r.String(Replay::kMaxTextBytes));
+        f.bytes = std::string(r.String(Replay::kMaxStartFileBytes));
+        if (!r.Ok()) return cut("starting files");
+        const auto& names = Replay::StartFileNames();
+        if (std::find(names.begin(), names.end(), f.name) == names.end())
+            return Refuse("damaged (a starting file named \"" + f.name.substr(0, 40) + "\")");
+        for (const auto& seen : out.startFiles)
+            if (seen.name == f.name) return Refuse("damaged (the starting file " + f.name + " twice)");
+        out.startFiles.push_back(std::move(f));
+    }
+    out.trackDigest = r.U64();
+    out.skin = std::string(r.String(Replay::kMaxTextBytes));
+    out.offsetMs = r.I32();
+    out.sessionOffsetMs = r.I32();
+    const uint8_t clock = r.U8();
+    const uint8_t ads = r.U8();
+    const uint8_t desktopAdverts = r.U8();
+    out.frameSeconds = r.F64();
+    const uint32_t runStart = r.U32();
+    const uint32_t lastFrame = r.U32();
+    if (!r.Ok()) return cut("run");
+    constexpr int32_t kMaxOffset = MusicClock::kMaxOffsetMilliseconds;
+    if (out.offsetMs < -kMaxOffset || out.offsetMs > kMaxOffset || out.sessionOffsetMs < -kMaxOffset ||
+        out.sessionOffsetMs > kMaxOffset)
+        return Refuse("damaged (an output offset beyond " + std::to_string(kMaxOffset) + " ms)");
+    if (clock > static_cast<uint8_t>(ReplayClock::Device)) return Refuse("damaged (unknown clock)");
+    out.clock = static_cast<ReplayClock>(clock);
+    if (ads > static_cast<uint8_t>(AdsMode::None)) return Refuse("damaged (unknown advert mode)");
+    out.ads = static_cast<AdsMode>(ads);
+    if (desktopAdverts > 1) return Refuse("damaged (unknown advert timing)");
+    out.desktopAdverts = desktopAdverts == 1;
+    if (!(out.frameSeconds > 0 && out.frameSeconds <= 1))
+        return Refuse("damaged (a frame step of " + std::to_string(out.frameSeconds) + " s)");
+    if (lastFrame < 1 || lastFrame > Replay::kMaxFrames)
+        return Refuse("damaged (a run ending at frame " + std::to_string(lastFrame) + ")");
+    if (runStart < 1 || runStart > lastFrame)
+        return Refuse("damaged (the run starts at frame " + std::to_string(runStart) + ", past its end)");
+    out.runStartFrame = runStart;
+    out.lastFrame = lastFrame;
+
+    const uint32_t runs = r.U32();
+    if (!r.Ok() || runs > r.Remaining() / 8)
+        return Refuse("damaged (it claims " + std::to_string(runs) + " runs of frame steps)");
+    int64_t stepped = 0;
+    for (uint32_t i = 0; i < runs; ++i) {
+        const uint32_t n = r.U32();
+        const float step = r.F32();
+        if (n == 0 || n > out.lastFrame - stepped || !(step >= 0 && step <= 1))
+            return Refuse("damaged (frame steps past the run's end or out of range)");
+        stepped += n;
+        out.steps.push_back({n, step});
+    }
+    if (out.clock == ReplayClock::Device ? stepped != out.lastFrame : runs != 0)
+        return Refuse("damaged (frame steps for " + std::to_string(stepped) + " of its " +
+                      std::to_string(out.lastFrame) + " frames)");
+
+    out.inputEvents = r.I32();
+    const std::string_view stream = r.String(Replay::kMaxFileBytes);
+    if (!r.Ok()) return cut("input");
+    if (out.inputEvents < 0 || static_cast<uint64_t>(out.inputEvents) > stream.size() / 2)
+        return Refuse("damaged (it claims " + std::to_string(static_cast<uint32_t>(out.inputEvents)) +
+                      " input events in " + std::to_string(stream.size()) + " bytes)");
+    if (std::string problem = ReplayInputCursor::Check(stream, out.inputEvents, out.lastFrame);
+        !problem.empty())
+        return Refuse("damaged (" + problem + ")");
+    out.inputStream = std::string(stream);
+
+    const uint32_t hashes = r.U32();
+    if (!r.Ok()) return cut("state hashes");
+    if (hashes != static_cast<uint64_t>(out.lastFrame / Replay::kHashEvery))
+        return Refuse("damaged (" + std::to_string(hashes) + " state hashes for " +
+                      std::to_string(out.lastFrame) + " frames)");
+    if (hashes > r.Remaining() / 8) return cut("state hashes");
+    for (uint32_t i = 0; i < hashes; ++i)
+        out.hashes.push_back(r.U64());
+    out.finalHash = r.U64();
+    const uint32_t ghost = r.U32();
+    if (!r.Ok()) return cut("state hashes");
+    if (ghost > r.Remaining() / 12)
+        return Refuse("damaged (it claims " + std::to_string(ghost) + " ghost samples)");
+    float lastMusic = -INFINITY;
+    for (uint32_t i = 0; i < ghost; ++i) {
+        GhostSample g{r.F32(), r.F32(), r.F32()};
+        if (!std::isfinite(g.musicSeconds) || !std::isfinite(g.x) || !std::isfinite(g.y) ||
+            g.musicSeconds < lastMusic)
+            return Refuse("damaged (ghost sample " + std::to_string(i + 1) +
+                          " out of order or not a number)");
+        lastMusic = g.musicSeconds;
+        out.ghost.push_back(g);
+    }
+    if (!r.Ok()) return cut("ghost");
+    if (!r.AtEnd()) return Refuse("damaged (bytes after its end)");
+    return {std::move(out), {}};
+}
+
+std::optional<Replay> ReadReplaySummary(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes(Replay::kMagic.size() + 4 + 2 * (4 + Replay::kMaxTextBytes) + 5, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    const size_t header = Replay::kMagic.size() + 4;
+    if (bytes.size() < header || std::string_view(bytes).substr(0, Replay::kMagic.size()) != Replay::kMagic)
+        return std::nullopt;
+    Reader head(std::string_view(bytes).substr(Replay::kMagic.size(), 4));
+    const uint32_t version = head.U32();
+    if (version == 0 || version > Replay::kVersion) return std::nullopt;
+    Reader r(std::string_view(bytes).substr(header));
+    Replay out;
+    const uint8_t flags = ReadSummary(r, out);
+    if (!r.Ok() || flags > 3 || out.trackGuid.empty()) return std::nullopt;
+    return out;
+}
+
+ReplayReadResult ReadReplayFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return Refuse("cannot be read (no such file)");
+    if (!std::filesystem::is_regular_file(status)) return Refuse("is not a file");
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return Refuse("cannot be read (" + ec.message() + ")");
+    if (size > Replay::kMaxFileBytes)
+        return Refuse("too large to be a replay (" + std::to_string(size) + " bytes)");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Refuse("cannot be read");
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return ReadReplay(bytes);
+}
+
+uint64_t TrackDigest(const LevelDataset& track) {
+    return Fnv1a(track.ToJson().dump());
+}
+
+}  // namespace sb

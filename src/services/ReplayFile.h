@@ -1,0 +1,102 @@
+// One recorded session up to the end of a run, as stored in <data folder>/replays/: what the session
+// started from (the seed, the local date, the files of the data folder the game reads at start), the
+// run's track (GUID, name and a digest of its data), skin and output offset, the clock it ran on, the
+// input of every frame (ReplayInput), the state hash after every 60th frame and after the last one, and
+// the ghost path (where the ball was along the music). A session replays from its first frame, so a run
+// that was not the session's first carries the runs before it.
+//
+// The file: "SBREPLAY", a 32-bit version, a summary (track GUID and name, outcome, score), the other
+// fields in order (little-endian), and a 64-bit FNV-1a checksum of everything before it. ReadReplay refuses
+// anything that is not exactly that (a damaged, truncated, future-version or hostile file) with one line, and
+// allocates only for what the bytes hold: every count is checked against the bytes left before it is looped
+// over.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sdk/AdSimulator.h"
+
+namespace sb {
+
+class LevelDataset;
+
+enum class ReplayClock : uint8_t {
+    Virtual = 0,  // a fixed step every frame (headless): plays back frame-exact
+    Device = 1,   // the window's clock: every frame's step is recorded
+};
+
+struct GhostSample {
+    float musicSeconds = 0;  // where the run stood on its music
+    float x = 0, y = 0;      // the ball's world position (it stays at z 0)
+};
+
+struct Replay {
+    static constexpr uint32_t kVersion = 1;
+    static constexpr std::string_view kMagic = "SBREPLAY";
+    static constexpr uintmax_t kMaxFileBytes = 32u << 20;
+    static constexpr int64_t kMaxFrames = int64_t(60) * 60 * 60 * 4;  // four hours at 60 frames a second
+    static constexpr int64_t kHashEvery = 60;                         // frames between two kept hashes
+    static constexpr size_t kMaxTextBytes = 4096;
+    static constexpr size_t kMaxStartFileBytes = 4u << 20;
+
+    // The data folder's files a session reads at start and a playback restores.
+    struct StartFile {
+        std::string name;  // one of kStartFileNames
+        std::string bytes;
+    };
+    static const std::vector<std::string_view>& StartFileNames();
+
+    uint64_t seed = 0;
+    std::string localDate;  // "dd/MM/yyyy HH:mm:ss" when the session started
+    std::vector<StartFile> startFiles;
+    std::string trackGuid;
+    std::string trackName;
+    uint64_t trackDigest = 0;
+    std::string skin;
+    int32_t offsetMs = 0;         // the output offset the run was played with
+    int32_t sessionOffsetMs = 0;  // ... and the one the session started with (a playback starts so)
+    bool won = false;
+    bool continued = false;  // the lose screen's paid continue was taken
+    int32_t score = 0;
+    ReplayClock clock = ReplayClock::Virtual;
+    AdsMode ads = AdsMode::Ok;         // how the advert simulator behaved
+    bool desktopAdverts = false;       // ... and its timing: the window's adverts take their time
+    double frameSeconds = 1.0 / 60.0;  // Virtual: the step of every frame
+    struct StepRun {
+        uint32_t frames = 0;
+        float seconds = 0;
+    };
+    std::vector<StepRun> steps;  // Device: every frame's step (frames 1..lastFrame), as runs
+    int64_t runStartFrame = 0;   // the frame the run started in
+    int64_t lastFrame = 0;       // the frame the run ended in: the replay's last
+    int32_t inputEvents = 0;
+    std::string inputStream;         // ReplayInput's stream
+    std::vector<uint64_t> hashes;    // after frames 60, 120, ... up to lastFrame
+    uint64_t finalHash = 0;          // after lastFrame
+    std::vector<GhostSample> ghost;  // the run's ball, in rising music time
+};
+
+// The file's bytes.
+std::string EncodeReplay(const Replay& replay);
+// Rewrites the trailing checksum of `bytes` (tests make hostile files that pass it).
+void SealReplayBytes(std::string& bytes);
+
+struct ReplayReadResult {
+    std::optional<Replay> replay;
+    std::string error;  // one line when replay is empty
+};
+ReplayReadResult ReadReplay(std::string_view bytes);
+// Reads at most Replay::kMaxFileBytes; a larger file is refused unread.
+ReplayReadResult ReadReplayFile(const std::filesystem::path& path);
+// Only the summary at the file's start (track GUID and name, won, continued, score), unchecked beyond
+// it: how the replays folder sorts its files without reading them whole. Empty when it is no replay.
+std::optional<Replay> ReadReplaySummary(const std::filesystem::path& path);
+
+// A digest of a track's data (everything its asset stores): a track edited since a recording differs.
+uint64_t TrackDigest(const LevelDataset& track);
+
+}  // namespace sb

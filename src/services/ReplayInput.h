@@ -1,0 +1,57 @@
+// The input part of a replay: what entered the engine's input as each frame began, as a compact stream
+// of events. An event is written only for a frame whose input differs from the previous one, and holds
+// only the parts that changed (touches, pointer, buttons and keys, wheel, screen); of a touch and the
+// pointer only the fields that changed. Floats go by their bits, so playing the stream back rebuilds
+// every frame's input exactly.
+//
+// ReplayInputEncoder appends to the stream as a session goes; ReplayInputCursor walks a stream that
+// ReplayInputCursor::Check accepted, writing each frame's input into an InputState. Check is the one
+// place that reads untrusted bytes: bounded by the stream's length, one-line errors.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Input.h"
+
+namespace sb {
+
+class ReplayInputEncoder {
+public:
+    // The stream starts with room for some minutes of steering, so a frame seldom grows it.
+    ReplayInputEncoder() { stream_.reserve(256 * 1024); }
+    // Notes frame `frame`'s input (frames must rise). Appends to the stream only when it changed.
+    void Note(int64_t frame, const InputState& input);
+    const std::string& Stream() const { return stream_; }
+    int32_t Events() const { return events_; }
+    int64_t LastFrame() const { return lastFrame_; }
+
+private:
+    std::string stream_;
+    std::string last_[5];      // each part's bytes as last written
+    std::string part_, body_;  // scratch, kept so a frame allocates nothing once they have grown
+    InputState previous_;      // the input as the stream last left it
+    int32_t events_ = 0;
+    int64_t lastFrame_ = 0;
+};
+
+class ReplayInputCursor {
+public:
+    // Reads the whole stream without keeping it: `events` events, frames strictly rising from 1 and none
+    // past `lastFrame`. Empty when it is sound, else one line on what is wrong.
+    static std::string Check(std::string_view stream, int32_t events, int64_t lastFrame);
+
+    explicit ReplayInputCursor(std::string_view stream) : stream_(stream) {}
+    // Writes frame `frame`'s input into `input` (frames asked in rising order, one by one): the
+    // events up to `frame` change it, frames without an event keep the previous input.
+    void Apply(int64_t frame, InputState& input);
+
+private:
+    std::string_view stream_;
+    size_t pos_ = 0;
+    int64_t nextFrame_ = -1;  // the frame of the event at pos_, -1 before reading it
+    int64_t lastFrame_ = 0;
+    InputState held_;
+};
+
+}  // namespace sb
