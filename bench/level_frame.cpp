@@ -3,7 +3,8 @@
 // score balls, tweens and particles, on the virtual clock.
 // Each benchmark iteration steps one frame; the figures are the median frame time and the heap
 // allocations of the median frame, with the share of frames that allocate at all (those that create
-// a score ball, a barrier or a decal, or set up a platform with a decal) and the mean per frame.
+// a score ball, a barrier or a decal, or set up a platform with a decal) and the mean per frame; the
+// median frame and its allocations are printed as figures against the level scene's budget.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,11 +12,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "Figures.h"
 #include "content/GameContent.h"
 #include "gameplay/LevelConfig.h"
 #include "gameplay/PlayerMovement.h"
-#include "platform/audio/MusicClock.h"
 #include "platform/audio/AudioService.h"
+#include "platform/audio/MusicClock.h"
 #include "platform/core/World.h"
 #include "support/AllocationCounter.h"
 #include "support/SteeringBot.h"
@@ -70,11 +72,16 @@ void BM_LevelSceneFrame(benchmark::State& state) {
         total += a;
     }
     const auto n = static_cast<double>(allocs.size());
-    state.counters["median_us"] = sortedMicros[sortedMicros.size() / 2];
+    const double medianMicros = sortedMicros[sortedMicros.size() / 2];
+    state.counters["median_us"] = medianMicros;
     state.counters["p99_us"] = sortedMicros[sortedMicros.size() * 99 / 100];
     state.counters["median_allocs"] = static_cast<double>(sortedAllocs[sortedAllocs.size() / 2]);
     state.counters["allocating_frames_pct"] = 100.0 * static_cast<double>(allocating) / n;
     state.counters["mean_allocs"] = static_cast<double>(total) / n;
+    sb::bench::AddFigure("level.frame_us", medianMicros, "us", "<=", 33);
+    sb::bench::AddFigure("level.frame_allocs_median",
+                         static_cast<double>(sortedAllocs[sortedAllocs.size() / 2]), "allocs", "<=", 0);
+    sb::bench::AddFigure("level.frame_allocs_mean", static_cast<double>(total) / n, "allocs", "<=", 0);
     const sb::LevelConfig& level = *sb::LevelConfig::Instance();
     state.counters["live_platforms"] = static_cast<double>(level.LivePlatformCount());
     state.counters["shown"] = static_cast<double>(level.Stats().shown);
@@ -88,4 +95,4 @@ BENCHMARK(BM_LevelSceneFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SB_BENCHMARK_MAIN_WITH_FIGURES()

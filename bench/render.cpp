@@ -4,19 +4,27 @@
 // full-screen menu (a dimmed panel, 24 buttons with labels, a progress ring). N = 40 fills the view;
 // N = 300 is a whole level's track, most of it behind or beyond the camera's far clip. Needs a display: run
 // it under xvfb-run (see docs/performance.md). Reports draw calls, what culling left out and the C++ heap
-// allocations made per frame in steady state.
+// allocations made per frame in steady state; the level frames' median, draw calls and allocations are
+// printed as figures against the render budget.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "Figures.h"
+#include "app/AutoplayBot.h"
 #include "backends/desktop/DesktopWindow.h"
 #include "backends/desktop/GlRenderer.h"
 #include "backends/desktop/PngFile.h"
+#include "content/GameContent.h"
+#include "gameplay/LevelConfig.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/MusicClock.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -207,7 +215,8 @@ struct Fixture {
         // Two seconds in: uploads done, glyphs rasterised, buffers at size, the particle effect full.
         for (int i = 0; i < 120; ++i)
             Frame();
-        // SKYBEAT_BENCH_SHOT=file.png saves the frame, to look at what is measured.
+        // SKYBEAT_BENCH_SHOT=file.png saves the frame, to look at what is measured (the shipped level's
+        // frame: SKYBEAT_BENCH_GAME_SHOT).
         if (const char* shot = std::getenv("SKYBEAT_BENCH_SHOT")) {
             std::vector<uint8_t> rgba;
             renderer->ReadPixels(kWidth, kHeight, rgba);
@@ -232,20 +241,42 @@ void Report(benchmark::State& state, const Fixture& f, long long allocations, lo
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 
-// World step + draw + glFinish: the whole frame on the CPU and the (software) GPU.
-void WholeFrame(benchmark::State& state, Screen screen) {
+// The figures' keys name the rasteriser threads when LP_NUM_THREADS sets them ("render.level_frame_ms.lp2").
+std::string FigureKey(const std::string& name) {
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    return threads && *threads ? "render." + name + ".lp" + threads : "render." + name;
+}
+
+// World step + draw + glFinish: the whole frame on the CPU and the (software) GPU. Each frame is timed
+// on its own; the median frame is the figure.
+void WholeFrame(benchmark::State& state, Screen screen, const char* figure) {
     Fixture f(int(state.range(0)), screen);
     if (!f.renderer) {
         state.SkipWithError(("no GL window: " + f.error).c_str());
         return;
     }
+    std::vector<double> millis;
+    millis.reserve(size_t(state.max_iterations));
     sb::test::AllocationCounter allocations;
     long long frames = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         f.Frame();
+        millis.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++frames;
     }
-    Report(state, f, static_cast<long long>(allocations.Allocations()), frames);
+    const auto allocated = static_cast<long long>(allocations.Allocations());
+    Report(state, f, allocated, frames);
+    const double median = sb::bench::Median(millis);
+    state.counters["median_ms"] = median;
+    if (figure) {
+        sb::bench::AddFigure(FigureKey(std::string(figure) + "_frame_ms"), median, "ms", "<=", 8);
+        sb::bench::AddFigure(FigureKey(std::string(figure) + "_draw_calls"),
+                             f.renderer->LastFrame().drawCalls, "calls", "<=", 99);
+        sb::bench::AddFigure(FigureKey(std::string(figure) + "_allocs_per_frame"),
+                             frames ? double(allocated) / double(frames) : 0.0, "allocs", "<=", 0);
+    }
 }
 
 // The renderer's own CPU cost: walking the scene, batching and issuing the calls (no glFinish).
@@ -271,16 +302,89 @@ void SubmitOnly(benchmark::State& state, Screen screen) {
 }
 
 // A run in play: the track under the HUD.
+// 40 platforms fill the view (the figure "level"); 300 are a whole level's track ("level300").
 void BM_LevelFrame(benchmark::State& state) {
-    WholeFrame(state, Screen::Hud);
+    WholeFrame(state, Screen::Hud, state.range(0) == 40 ? "level" : "level300");
 }
-BENCHMARK(BM_LevelFrame)->Arg(40)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrame)->Arg(40)->Arg(300)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The heavy UI case: the track under a full-screen menu.
 void BM_MenuFrame(benchmark::State& state) {
-    WholeFrame(state, Screen::Menu);
+    WholeFrame(state, Screen::Menu, nullptr);
 }
-BENCHMARK(BM_MenuFrame)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuFrame)->Arg(40)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The shipped game's own level scene (the first track, its style, decor, score balls, particles and the
+// in-game screen) in steady play, the run started from the menu and steered by the program's own
+// autoplay bot, drawn at 720 x 1280: what a player's frame costs, as a check on the synthetic scenes.
+void BM_GameLevelFrame(benchmark::State& state) {
+    DesktopOptions options;
+    options.windowWidth = kWidth;
+    options.windowHeight = kHeight;
+    options.title = "Skybeat render benchmark";
+    std::string error;
+    std::unique_ptr<DesktopWindow> window = DesktopWindow::Create(options, error);
+    if (!window) {
+        state.SkipWithError(("no GL window: " + error).c_str());
+        return;
+    }
+    window->SetVSync(false);
+    auto renderer = std::make_unique<GlRenderer>();
+    if (!renderer->Init()) {
+        state.SkipWithError("shaders did not build");
+        return;
+    }
+    const auto data = std::filesystem::temp_directory_path() / "skybeat-bench-render-game";
+    std::filesystem::remove_all(data);
+    {
+        World world;
+        world.Input().SetScreen(kWidth, kHeight);
+        AudioService::Install(world, nullptr);
+        MusicClock::Install(world);
+        RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});
+        AutoplayBot bot(AutoplaySkill::Perfect, 1);
+        auto frame = [&] {
+            bot.BeforeFrame(world);
+            world.StepFrames(1);
+            bot.AfterFrame(world);
+            renderer->Render(world, kWidth, kHeight);
+            glFinish();
+        };
+        for (int i = 0; i < 60 * 30 && !(world.ActiveSceneIndex() == 1 && LevelConfig::Instance()); ++i)
+            frame();
+        if (!LevelConfig::Instance()) {
+            state.SkipWithError("the level scene did not come up");
+            return;
+        }
+        for (int i = 0; i < 5 * 60; ++i)  // the menu's tap, then the run scrolls
+            frame();
+        if (const char* shot = std::getenv("SKYBEAT_BENCH_GAME_SHOT")) {
+            std::vector<uint8_t> rgba;
+            renderer->ReadPixels(kWidth, kHeight, rgba);
+            WritePng(shot, kWidth, kHeight, rgba);
+        }
+        std::vector<double> millis;
+        millis.reserve(size_t(state.max_iterations));
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            frame();
+            millis.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        const DrawStats& s = renderer->LastFrame();
+        state.counters["draw_calls"] = s.drawCalls;
+        state.counters["triangles"] = double(s.triangles);
+        state.counters["ui_quads"] = s.uiQuads;
+        state.counters["particles"] = s.particles;
+        const double median = sb::bench::Median(millis);
+        state.counters["median_ms"] = median;
+        sb::bench::AddFigure(FigureKey("game_level_frame_ms"), median, "ms", "<=", 8);
+        sb::bench::AddFigure(FigureKey("game_level_draw_calls"), s.drawCalls, "calls", "<=", 99);
+        renderer.reset();
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_GameLevelFrame)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LevelFrameSubmitOnly(benchmark::State& state) {
     SubmitOnly(state, Screen::Hud);
@@ -294,4 +398,4 @@ BENCHMARK(BM_MenuFrameSubmitOnly)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+SB_BENCHMARK_MAIN_WITH_FIGURES()

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "economy/CoinsManager.h"
@@ -24,6 +25,7 @@
 #include "ui/screens/LuckyButton.h"
 #include "ui/screens/LuckyScreen.h"
 #include "ui/screens/MainMenuScreen.h"
+#include "ui/screens/Roulette.h"
 #include "ui/screens/WinScreen.h"
 
 namespace sb {
@@ -76,7 +78,7 @@ void AutoplayBot::BeforeFrame(World& world) {
         Release(world);
         return;
     }
-    tracker_.Feed(world.Input(), false, world.Input().pointerPosition);
+    if (!playerStarts_) tracker_.Feed(world.Input(), false, world.Input().pointerPosition);
     DriveScreens(world);
 }
 
@@ -160,9 +162,12 @@ void AutoplayBot::DriveScreens(World& world) {
         return;
     }
     if (auto* win = screens->GetActiveScreen<WinScreen>(WinScreen::kKey)) {
-        TapButton(world, NamedButton(win->Owner(), "Continue"));
+        DriveWinScreen(world, win->Owner());
         return;
     }
+    rouletteWait_ = -1;
+    rouletteClaimed_ = false;
+    noRewardFrames_ = 0;
     if (auto* lucky = screens->GetActiveScreen<LuckyScreen>(LuckyScreen::kKey)) {
         // The free box first, then close (further boxes cost an advert each).
         if (!luckyOpened_ && !lucky->Boxes().empty()) {
@@ -178,7 +183,9 @@ void AutoplayBot::DriveScreens(World& world) {
         TapButton(world, character->GetParts().nextStageObject);
         return;
     }
-    if (AtMainMenu(world)) {
+    if (AtMainMenu(world) && playerStarts_) {
+        if (world.Input().pointerPressedThisFrame) startTapped_ = true;  // the player's own tap
+    } else if (AtMainMenu(world)) {
         // Tap the start area once the menu has been up a moment, and again now and then if it missed.
         if (++menuFrames_ % (2 * kScreenSettleFrames) == kScreenSettleFrames) {
             TapAt(kStartArea);
@@ -187,6 +194,39 @@ void AutoplayBot::DriveScreens(World& world) {
     } else {
         menuFrames_ = 0;
     }
+}
+
+// The roulette first: stop the arrow with its claim (an advert) and let the reward move the game on.
+// Only when no reward comes (no advert to show) the win screen's own continue.
+void AutoplayBot::DriveWinScreen(World& world, GameObject& win) {
+    Roulette* roulette = win.FindInChildren<Roulette>();
+    if (roulette && roulette->Rewarded()) return;  // the next screen follows by itself
+    if (!roulette || (rouletteClaimed_ && ++noRewardFrames_ > kNoRewardFrames)) {
+        TapButton(world, NamedButton(win, "Continue"));
+        return;
+    }
+    if (rouletteClaimed_) return;
+    const float x = roulette->X();
+    const bool approaching = x < rouletteLastX_;
+    rouletteLastX_ = x;
+    Button* claim = roulette->ClaimButton();
+    if (!claim || !claim->Interactable() || !claim->Owner().ActiveInHierarchy()) return;
+    // Read the screen a moment first, as with every button.
+    if (settleButton_.Get() != claim || settleFrames_ > 1) {
+        TapButton(world, claim);
+        return;
+    }
+    bool now = false;
+    if (skill_ == AutoplaySkill::Perfect) {
+        // The press lands a frame or two after it is decided: decide as the arrow runs into the
+        // centre zone, so it stops inside it.
+        now = approaching && Roulette::MultiplierAt(x, 0) == 5;
+    } else {
+        if (rouletteWait_ < 0)
+            rouletteWait_ = std::uniform_int_distribution<int>(0, kHumanRouletteWaitMax)(random_);
+        now = rouletteWait_-- == 0;
+    }
+    if (now && TapButton(world, claim)) rouletteClaimed_ = true;
 }
 
 // The steering is on in a run this bot started (a new ball's steering is on until its first frame
@@ -241,9 +281,22 @@ AutoplayRun AutoplayBot::EndRun(World& world, bool won) {
 
 std::optional<AutoplayRun> AutoplayBot::AfterFrame(World& world) {
     if (!runActive_ && Steering(world)) BeginRun(world);
-    if (runActive_) {
-        UiScreenManager* screens = UiScreenManager::Instance(world);
-        if (screens && screens->IsScreenActive(WinScreen::kKey)) ended_ = EndRun(world, true);
+    UiScreenManager* screens = UiScreenManager::Instance(world);
+    auto* win = screens ? screens->GetActiveScreen<WinScreen>(WinScreen::kKey) : nullptr;
+    if (runActive_ && win) won_ = EndRun(world, true);
+    if (won_) {
+        Roulette* roulette = win ? win->Owner().FindInChildren<Roulette>() : nullptr;
+        if (roulette && roulette->Rewarded()) {
+            won_->rouletteMultiplier = roulette->XMultiplier();
+            won_->rouletteCoins =
+                int32_t(std::clamp<int64_t>(int64_t(roulette->XMultiplier()) * roulette->ClaimsCoins(), 0,
+                                            std::numeric_limits<int32_t>::max()));
+        }
+        if (!win || (roulette && roulette->Rewarded())) {
+            if (const CoinsManager* coins = CoinsManager::Instance()) won_->coins = coins->CoinsAmount();
+            ended_ = std::move(won_);
+            won_.reset();
+        }
     }
     std::optional<AutoplayRun> out;
     out.swap(ended_);

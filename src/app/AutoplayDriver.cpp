@@ -30,12 +30,16 @@ std::string JsonString(const std::string& text) {
 }  // namespace
 
 std::string AutoplaySummaryLine(const AutoplayRun& r) {
-    char text[256];
+    char roulette[64] = "";
+    if (r.rouletteMultiplier > 0)
+        std::snprintf(roulette, sizeof roulette, " (roulette x%d: +%d)", r.rouletteMultiplier,
+                      r.rouletteCoins);
+    char text[320];
     std::snprintf(text, sizeof text,
-                  ": %s%s, score %d, %d star%s, Perfect %d, Great %d, missed %d, coins %d, %.1f s virtual, "
+                  ": %s%s, score %d, %d star%s, Perfect %d, Great %d, missed %d, coins %d%s, %.1f s virtual, "
                   "%.2f s wall",
                   r.won ? "won" : "lost", r.continued ? " (continued once)" : "", r.score, r.stars,
-                  r.stars == 1 ? "" : "s", r.perfect, r.great, r.missed, r.coins, r.virtualSeconds,
+                  r.stars == 1 ? "" : "s", r.perfect, r.great, r.missed, r.coins, roulette, r.virtualSeconds,
                   r.wallSeconds);
     return "track " + r.trackName + text;
 }
@@ -44,9 +48,11 @@ std::string AutoplayJson(const AutoplayRun& r) {
     char text[320];
     std::snprintf(text, sizeof text,
                   ",\"won\":%s,\"continued\":%s,\"score\":%d,\"stars\":%d,\"perfect\":%d,\"great\":%d,"
-                  "\"missed\":%d,\"coins\":%d,\"virtualSeconds\":%.3f,\"wallSeconds\":%.3f}",
+                  "\"missed\":%d,\"coins\":%d,\"rouletteMultiplier\":%d,\"rouletteCoins\":%d,"
+                  "\"virtualSeconds\":%.3f,\"wallSeconds\":%.3f}",
                   r.won ? "true" : "false", r.continued ? "true" : "false", r.score, r.stars, r.perfect,
-                  r.great, r.missed, r.coins, r.virtualSeconds, r.wallSeconds);
+                  r.great, r.missed, r.coins, r.rouletteMultiplier, r.rouletteCoins, r.virtualSeconds,
+                  r.wallSeconds);
     char counters[320];
     const EngineCounters& c = r.atStart;
     std::snprintf(counters, sizeof counters,

@@ -11,7 +11,8 @@ namespace sb {
 
 class World;
 
-// "track NAME: won, score S, 3 stars, Perfect P, Great G, missed M, coins C, 61.2 s virtual, 0.8 s wall"
+// "track NAME: won, score S, 3 stars, Perfect P, Great G, missed M, coins C (roulette x5: +R), 61.2 s
+// virtual, 0.8 s wall" (the roulette part only when its reward was taken)
 std::string AutoplaySummaryLine(const AutoplayRun& run);
 // The same as one JSON object (no new line).
 std::string AutoplayJson(const AutoplayRun& run);

@@ -53,6 +53,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             c.json = true;
         } else if (a == "--track") {
             if (!value(c.track) || c.track.empty()) return fail("--track needs a track GUID");
+        } else if (a == "--track-index") {
+            if (!value(v)) return fail("--track-index needs a track number (1 for the first track)");
+            if (!ParseNumber(v, c.trackIndex) || c.trackIndex < 1)
+                return fail("--track-index: not a track number (1 for the first track): '" + v + "'");
         } else if (a == "--runs") {
             if (!value(v)) return fail("--runs needs a number of runs");
             if (!ParseNumber(v, c.runs) || c.runs < 1 || c.runs > 100000)
@@ -128,6 +132,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option '" + a + "' (see --help)");
         }
     }
+    if (!c.track.empty() && c.trackIndex > 0)
+        return {std::nullopt, "--track and --track-index: give one of them"};
     if ((difficultyGiven || !c.importName.empty()) && c.importFile.empty())
         return {std::nullopt, "--difficulty and --name go with --import FILE"};
     return {c, ""};
@@ -143,6 +149,7 @@ std::string CommandLineHelp() {
            "  --autoplay[=human]   let the built-in bot play (headless runs print a run summary);\n"
            "                       =human aims with a reaction time and noise seeded by --seed\n"
            "  --track GUID         play this track first (as if picked in the tracks list)\n"
+           "  --track-index N      the same for the N-th track of the tracks list, counted from 1\n"
            "  --runs N             runs the bot plays before the program ends (default 1)\n"
            "  --json               print each run as one JSON object per line\n"
            "  --frames N           stop after N frames\n"
@@ -166,7 +173,8 @@ std::string CommandLineHelp() {
            "  --cheats-open        the same, with the panel open at start\n"
            "  --open-screen KEY    developer preview: show screen KEY (MainMenu, Ingame, PauseScreen,\n"
            "                       Lose, Win, Shop, Tracks, 7Days, Lucky, Character, Calibration,\n"
-           "                       Roulette, Kit) once the level scene is up\n";
+           "                       Roulette, Kit; Settings: the menu with its settings open) once\n"
+           "                       the level scene is up\n";
 }
 
 std::string DefaultDataDir() {

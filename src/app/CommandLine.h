@@ -16,6 +16,7 @@ struct CommandLine {
     bool autoplay = false;
     bool autoplayHuman = false;  // --autoplay=human: reaction time and aim noise
     std::string track;           // --track GUID: play this track first
+    int trackIndex = 0;          // --track-index N: play the N-th track first, counted from 1 (0: none)
     int runs = 1;                // --runs N: runs the bot plays before the program ends
     bool json = false;           // one JSON object per run instead of the summary line
     bool validateAssets = false;

@@ -16,6 +16,8 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiRect.h"
 #include "ui/framework/UiScreenManager.h"
+#include "ui/screens/ButtonSettings.h"
+#include "ui/screens/MainMenuScreen.h"
 
 namespace sb {
 
@@ -90,6 +92,16 @@ void Poll(World& world, std::string key, bool seen) {
     // The run's own screens are shown as a player meets them: the menu as the scene opens, the HUD in
     // a started run, the pause and lose screens over a run that is paused or has fallen.
     if (key == "MainMenu") return;
+    if (key == "Settings") {  // the menu with its settings panel folded out
+        MainMenuScreen* menu = screens->GetActiveScreen<MainMenuScreen>("MainMenu");
+        ButtonSettings* settings = menu ? menu->Owner().FindInChildren<ButtonSettings>() : nullptr;
+        if (!settings) {
+            Log::Error("--open-screen Settings: the main menu is not up");
+            return;
+        }
+        if (!settings->IsOpen()) settings->PressSettings();
+        return;
+    }
     if (key == "Ingame" || key == "PauseScreen" || key == "Lose") {
         game->LevelStart();
         if (key == "Ingame") return;

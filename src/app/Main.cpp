@@ -5,6 +5,9 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/CommandLine.h"
 #include "app/ImportCommand.h"
@@ -12,6 +15,13 @@
 #include "content/AssetValidator.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // A track's decoded music (tens of MB) is allocated when the track loads and freed when the next one
+    // does. glibc raises its mmap threshold after the first such free and then serves the next track's
+    // buffer from the heap, which keeps the freed space: a fixed threshold hands every music buffer back
+    // to the system, so resident memory stays at one track's music however many tracks are played.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     sb::CommandLineResult parsed = sb::ParseCommandLine(args);
     if (!parsed.options) {

@@ -6,8 +6,10 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/AutoplayDriver.h"
+#include "app/CatalogueTrackNumber.h"
 #include "app/DeveloperCheats.h"
 #include "app/DeveloperScreens.h"
 #include "app/EngineServices.h"
@@ -28,6 +30,8 @@
 #ifdef SKYBEAT_HAS_WEB
 #include "backends/web/WebAudioDevice.h"
 #include "backends/web/WebLoop.h"
+#include "ui/framework/UiScreenManager.h"
+#include "ui/screens/MainMenuScreen.h"
 #endif
 
 namespace sb {
@@ -65,7 +69,8 @@ void InstallSdk(World& world, const CommandLine& options, bool headless) {
     InstallLocalSdk(world, sdk);
 }
 
-void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loading) {
+// False when the options name no track of the catalogue (said in one line; the caller exits with 2).
+bool StartGame(World& world, const CommandLine& options, AssetWorker::Mode loading) {
     GameContentOptions content;
     content.assetsDirectory = options.assetsDir;
     content.dataDirectory = options.dataDir;
@@ -74,10 +79,20 @@ void StartGame(World& world, const CommandLine& options, AssetWorker::Mode loadi
     if (options.cheats) InstallDeveloperCheats(world, options.cheatsOpen);
     AudioOffsetSetting::Apply(world, options.audioOffsetMs);  // the preferences are open now
     if (!options.openScreen.empty()) OpenScreenWhenReady(world, options.openScreen);
-    if (!options.track.empty())
+    std::string track = options.track;
+    if (options.trackIndex > 0) {
+        std::string error;
+        auto guid = CatalogueTrackGuid(world, options.trackIndex, error);
+        if (!guid) {
+            std::fprintf(stderr, "skybeat: %s\n", error.c_str());
+            return false;
+        }
+        track = *guid;
+    }
+    if (!track.empty())
         if (auto* prefs = world.Service<PreferencesService>())
-            prefs->Store().SetString(LevelsSystem::kSelectedLevelKey,
-                                     options.track);  // as the tracks list does
+            prefs->Store().SetString(LevelsSystem::kSelectedLevelKey, track);  // as the tracks list does
+    return true;
 }
 
 // A clean exit saves the player's progress (nothing saves it behind the game's back). A failure was
@@ -132,7 +147,7 @@ int RunHeadless(const CommandLine& options) {
     InstallEngineServices(world, nullptr);
     InstallSdk(world, options, /*headless=*/true);
     // Loads run inside the frame's pump, so a headless run is the same frame for frame.
-    StartGame(world, options, AssetWorker::Mode::Inline);
+    if (!StartGame(world, options, AssetWorker::Mode::Inline)) return 2;
     if (options.autoplay) return RunAutoplay(world, clockRef, options);
     HeadlessOptions run;
     run.maxFrames = options.frames >= 0 ? options.frames : 60 * 60 * 10;  // ten minutes of game time at most
@@ -180,7 +195,7 @@ int RunDesktop(const CommandLine& options) {
     InstallEngineServices(world, std::make_unique<SdlAudioDevice>(options.audioBuffer));
     InstallSdk(world, options, /*headless=*/false);
     DesktopUrlOpener::Install(world);
-    StartGame(world, options, AssetWorker::Mode::Thread);
+    if (!StartGame(world, options, AssetWorker::Mode::Thread)) return 2;
     int code = loop->Run(options.frames);
     Log::Info(GameSummaryLine(world));
     if (!SaveProgress(world) && code == 0) code = 1;
@@ -189,10 +204,68 @@ int RunDesktop(const CommandLine& options) {
 #endif
 
 #ifdef SKYBEAT_HAS_WEB
+// The program's part of each frame in the browser: each showing of the main menu with the game's
+// summary line (the first: the page is interactive, as a headless run prints it at its end), the bot
+// with --autoplay (the player's own tap starts each run: the browser lets the sound start only on a
+// touch), each finished run's summary line, and the save when the page goes.
+class WebSession final : public WebFrameHooks {
+public:
+    explicit WebSession(const CommandLine& options) : json_(options.json) {
+        if (!options.autoplay) return;
+        bot_.emplace(options.autoplayHuman ? AutoplaySkill::Human : AutoplaySkill::Perfect, SeedFor(options));
+        bot_->LeaveStartToPlayer();
+    }
+
+    void BeforeStep(World& w) override {
+        if (bot_ && menuShown_) bot_->BeforeFrame(w);
+    }
+
+    void AfterStep(World& w) override {
+        const LevelsSystem* levels = LevelsSystem::Instance();
+        const bool failed = levels && !levels->Failure().empty();
+        const bool menu = !failed && MainMenuShown(w);
+        if ((menu && !menuUp_) || (failed && !menuShown_)) {
+            // Each showing of the menu is said with the game's state (the first: start-up is over).
+            if (menu) std::printf("main menu: up\n");
+            std::printf("%s\n", GameSummaryLine(w).c_str());
+            std::fflush(stdout);
+            if (menu && !menuShown_) WebLoop::AnnounceInteractive();
+            menuShown_ = true;
+        }
+        menuUp_ = menu;
+        if (!bot_ || !menuShown_) return;
+        if (auto done = bot_->AfterFrame(w)) {
+            const std::string line = json_ ? AutoplayJson(*done) : AutoplaySummaryLine(*done);
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
+    }
+
+    void Save(World& w) override { SaveProgress(w); }
+
+private:
+    static bool MainMenuShown(World& w) {
+        UiScreenManager* screens = UiScreenManager::Instance(w);
+        auto* menu = screens ? screens->GetActiveScreen<MainMenuScreen>(MainMenuScreen::kKey) : nullptr;
+        return menu && menu->IsActive();
+    }
+
+    bool json_;
+    bool menuShown_ = false;  // once: start-up is over
+    bool menuUp_ = false;     // the menu is up now
+    std::optional<AutoplayBot> bot_;
+};
+
 // The browser run: the loop belongs to the page once started, so this returns at once (the page stays
-// alive). The summary line is printed when start-up is over, as a headless run prints it at its end.
+// alive).
 int RunWeb(const CommandLine& options) {
-    auto world = std::make_unique<World>(std::make_unique<RealClock>(), SeedFor(options));
+    // The bot plays on the fixed step it has headless, however fast the browser draws.
+    std::unique_ptr<IClock> clock;
+    if (options.autoplay)
+        clock = std::make_unique<VirtualClock>();
+    else
+        clock = std::make_unique<RealClock>();
+    auto world = std::make_unique<World>(std::move(clock), SeedFor(options));
     std::string error;
     std::unique_ptr<WebLoop> loop = WebLoop::Create(
         std::move(world), options.dataDir + "/" + std::string(PreferencesStore::kFileName), error);
@@ -203,17 +276,9 @@ int RunWeb(const CommandLine& options) {
     World& w = loop->GetWorld();
     InstallEngineServices(w, std::make_unique<WebAudioDevice>());
     // Loads run inside the frame's pump: the page has no worker threads.
-    StartGame(w, options, AssetWorker::Mode::Inline);
-    loop->OnHide([&w] { SaveProgress(w); });
-    loop->OnFrame([&w, printed = false]() mutable {
-        if (printed) return;
-        const LevelsSystem* levels = LevelsSystem::Instance();
-        const bool failed = levels && !levels->Failure().empty();
-        if (!failed && w.ActiveSceneIndex() != LevelsSystem::kLevelSceneIndex) return;
-        printed = true;
-        std::printf("%s\n", GameSummaryLine(w).c_str());
-        std::fflush(stdout);
-    });
+    if (!StartGame(w, options, AssetWorker::Mode::Inline)) return 2;
+    loop->SetHooks(std::make_unique<WebSession>(options));
+    if (options.autoplay) loop->StepFixed(1.0 / 60.0);
     WebLoop::Start(std::move(loop), options.frames);
     return 0;
 }

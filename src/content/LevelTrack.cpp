@@ -114,7 +114,7 @@ void BuildLevelTrack(World& world, const GameContentService& content, Camera& ca
     // The level root: the scroll first, so the builder finds it when it wakes.
     GameObject& root = world.CreateObject("Level");
     LevelMovement& movement = root.Add<LevelMovement>();
-    root.Add<AudioSource>();
+    root.Add<AudioSource>().SetBus(AudioBus::Music);  // the track's music
     LevelConfig& level = root.Add<LevelConfig>();
     ConfigureBuilder(level, assets, templates);
     level._horizonPS = &horizonPS;

@@ -248,6 +248,7 @@ void BuildTracks(GameObject& root, std::weak_ptr<AssetDatabase> assets) {
     parts.comingSoonPrefab = MakeTemplate("ComingSoon", BuildComingSoon);
     parts.tracksParent = &c;
     parts.previewAudioSource = &root.Add<AudioSource>();
+    parts.previewAudioSource->SetBus(AudioBus::Music);  // a track's music, heard at the music volume
     parts.closeButton = &close;
     parts.scroll = &scroll;
     TracksScreen& screen = root.Add<TracksScreen>();

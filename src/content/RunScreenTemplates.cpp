@@ -12,11 +12,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ShapeLibrary.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TouchReceiver.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "ui/framework/NonDrawingGraphic.h"
 #include "ui/framework/ScreenTemplateParts.h"
 #include "ui/framework/ScreenTemplateRegistry.h"
 #include "ui/screens/ButtonSettings.h"
@@ -27,6 +29,7 @@
 #include "ui/screens/PauseScreen.h"
 #include "ui/screens/ProgressLevel.h"
 #include "ui/screens/ProgressScore.h"
+#include "ui/screens/RWDisk.h"
 #include "ui/screens/SwapSprite.h"
 #include "ui/screens/TapRect.h"
 #include "ui/screens/WinScreen.h"
@@ -186,11 +189,88 @@ void BuildIngame(GameObject& root) {
 
 // ---------------------------------------------------------------- main menu
 
+struct VolumeControl {
+    Slider* slider = nullptr;
+    Label* value = nullptr;
+};
+
+// One volume of the settings panel: its name and percentage above a slider track with an accent fill
+// and a round handle. The touch area is the track's whole row, so a fingertip need not hit the thin
+// track itself; the handle's half width overhangs the ends.
+VolumeControl VolumeSlider(World& world, Transform& parent, const char* name, const char* caption, float x) {
+    ShapeLibrary& shapes = UiSystem::Of(world).Shapes();
+    GameObject& block = MakeUiObject(world, name, &parent, {}, {230, 110});
+    Pin(block, {0, 1}, {x, 0});
+    Transform& bt = block.GetTransform();
+    Label& label = Text(world, "Caption", &bt, caption, 26, {-40, 24}, {150, 44}, ScreenPalette().textDim, true);
+    label.SetAlignment(TextAlign::MiddleLeft);
+    Label& value = Text(world, "Value", &bt, "100%", 26, {60, 24}, {110, 44}, Color::White(), true);
+    value.SetAlignment(TextAlign::MiddleRight);
+    GameObject& row = MakeUiObject(world, "Slider", &bt, {0, -22}, {190, 64});
+    row.Add<NonDrawingGraphic>();
+    Slider& slider = row.Add<Slider>();
+    Image& track = MakeImage(world, "Track", &row.GetTransform(), {}, {190, 14}, Color{1, 1, 1, 0.22f},
+                             shapes.RoundedRect(14));
+    track.SetRaycastTarget(false);
+    Image& fill = MakeImage(world, "Fill", &track.GetTransform(), {}, {}, ScreenPalette().accent, shapes.RoundedRect(14));
+    UiRect::Of(fill.Owner()).SetAnchors({0, 0}, {1, 1});
+    UiRect::Of(fill.Owner()).SetOffsets({}, {});
+    fill.SetRaycastTarget(false);
+    Image& handle =
+        MakeImage(world, "Handle", &track.GetTransform(), {}, {40, 40}, Color::White(), shapes.Circle(128));
+    UiRect::Of(handle.Owner()).SetAnchors({1, 0.5f}, {1, 0.5f});
+    handle.SetRaycastTarget(false);
+    slider.SetFillRect(&UiRect::Of(fill.Owner()));
+    slider.SetHandleRect(&UiRect::Of(handle.Owner()));
+    return {&slider, &value};
+}
+
 Button& RoundMenuButton(World& world, Transform& parent, const char* name, Icon icon, const char* caption,
                         Vector2 position, Color color) {
     Button& b = MakeIconButton(world, name, &parent, icon, position, 170, color);
     Text(world, "Caption", &b.GetTransform(), caption, type::kCaption, {0, -125}, {260, 50}, ScreenPalette().text, true);
     return b;
+}
+
+// The promotional disc beside the play disc: a card like the track card holding a record sleeve with
+// the offered track's cover, the record peeking out of it, the track's name and a "FREE" advert pill.
+// The whole card is the disc's button; it stays at scale 0 (unseen, untouchable) while no track can be
+// offered.
+void BuildMenuDisk(World& world, Transform& body) {
+    GameObject& holder = MakeUiObject(world, "RWDisk", &body, {335, -110}, {250, 340});
+    Transform& h = holder.GetTransform();
+    Panel(world, "Card", &h, {}, {250, 340}, Color{0.07f, 0.09f, 0.22f, 0.78f}, 36);
+    const Vector2 sleeveAt{-22, 62};
+    Image& record = MakeImage(world, "Record", &h, sleeveAt + Vector2{52, 0}, {150, 150},
+                              Color{0.03f, 0.03f, 0.06f, 1}, UiSystem::Of(world).Shapes().Circle(256));
+    record.SetRaycastTarget(false);
+    for (float d : {128.0f, 104.0f}) {
+        Image& groove = MakeImage(world, "Groove", &record.GetTransform(), {}, {d, d}, Color{1, 1, 1, 0.14f},
+                                  UiSystem::Of(world).Shapes().Circle(256));
+        groove.SetRaycastTarget(false);
+        Image& inner = MakeImage(world, "Vinyl", &groove.GetTransform(), {}, {d - 6, d - 6},
+                                 Color{0.03f, 0.03f, 0.06f, 1}, UiSystem::Of(world).Shapes().Circle(256));
+        inner.SetRaycastTarget(false);
+    }
+    Image& centre = MakeImage(world, "RecordLabel", &record.GetTransform(), {}, {42, 42}, ScreenPalette().advert,
+                              UiSystem::Of(world).Shapes().Circle(128));
+    centre.SetRaycastTarget(false);
+    Image& sleeve =
+        MakeImage(world, "Sleeve", &h, sleeveAt, {150, 150}, Color{1, 1, 1, 0.9f}, RoundSprite(world, 20));
+    sleeve.SetMode(ImageMode::Sliced);
+    sleeve.SetRaycastTarget(false);
+    Image& art = MakeImage(world, "Art", &sleeve.GetTransform(), {}, {138, 138});
+    art.SetRaycastTarget(false);
+    Label& name = Text(world, "SongName", &h, "", 28, {0, -52}, {230, 76}, Color::White(), true);
+    Image& pill = Panel(world, "Free", &h, {0, -128}, {190, 56}, ScreenPalette().advert, 28, false);
+    pill.SetRaycastTarget(false);
+    IconImage(world, "Video", &pill.GetTransform(), Icon::Video, {-50, 0}, 34, Color::White())
+        .SetRaycastTarget(false);
+    Text(world, "Text", &pill.GetTransform(), "FREE", type::kCaption - 4, {18, 2}, {110, 50}, Color::White(),
+         true);
+    holder.Add<Button>();
+    holder.Add<PressPunch>();
+    holder.Add<RWDisk>().SetParts(&art, &name);
 }
 
 void BuildMainMenu(GameObject& root) {
@@ -236,6 +316,8 @@ void BuildMainMenu(GameObject& root) {
     ShadowedText(world, "TapToPlay", body, "TAP TO PLAY", type::kHeading, {0, -350}, {800, 80},
                  Color::White());
 
+    BuildMenuDisk(world, body);
+
     // The wing for an advert, while no wing is stored.
     Button& wing = MakeKitButton(world, "WingButton", &body, "FREE WING", {0, -400}, {460, 110},
                                  ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kBody));
@@ -251,12 +333,12 @@ void BuildMainMenu(GameObject& root) {
     badge.SetRaycastTarget(false);
     Text(world, "Mark", &badge.GetTransform(), "!", type::kBody, {0, 2}, {64, 64}, Color::White(), true);
 
-    // The settings panel at the top left: a gear and, folded out to the right, the two switches and
-    // the audio calibration ("ms").
+    // The settings panel at the top left: a gear and, folded out to the right, the sound and vibration
+    // switches and the audio calibration ("ms"), with the music and effects volumes in a row below.
     GameObject& settings = MakeUiObject(world, "Settings", &body, {}, {130, 130});
     Pin(settings, {0, 1}, {30, -30});
     GameObject& mask = MakeUiObject(world, "Mask", &settings.GetTransform(), {}, {130, 130});
-    Pin(mask, {0, 0.5f}, {0, 0});
+    Pin(mask, {0, 1}, {0, 0});  // grows right and down from the gear
     mask.Add<ClipRect>();
     Image& panel =
         Panel(world, "Panel", &mask.GetTransform(), {}, {130, 130}, Color{0, 0, 0, 0.35f}, 65, false);
@@ -264,16 +346,23 @@ void BuildMainMenu(GameObject& root) {
     panel.SetRaycastTarget(false);
     auto switchButton = [&](const char* name, Icon on, float x) -> std::pair<Button*, SwapSprite*> {
         Button& b = MakeIconButton(world, name, &mask.GetTransform(), on, {}, 100, ScreenPalette().card);
-        Pin(b.Owner(), {0, 0.5f}, {x, 0});
+        Pin(b.Owner(), {0, 1}, {x, -15});
         return {&b, &ButtonIcon(b)->Owner().Add<SwapSprite>()};
     };
     auto [soundButton, soundSwap] = switchButton("Sound", Icon::Sound, 150);
     auto [vibroButton, vibroSwap] = switchButton("Vibration", Icon::Vibration, 270);
+    // Under the switches, the music and effects volumes, in one group that dims while sound is off.
+    GameObject& volumes = MakeUiObject(world, "Volumes", &mask.GetTransform(), {}, {480, 110});
+    Pin(volumes, {0, 1}, {20, -122});
+    UiGroup& volumeGroup = volumes.Add<UiGroup>();
+    const VolumeControl music = VolumeSlider(world, volumes.GetTransform(), "MusicVolume", "MUSIC", 0);
+    const VolumeControl effects =
+        VolumeSlider(world, volumes.GetTransform(), "EffectsVolume", "EFFECTS", 250);
     soundSwap->SetSprites(IconSprite(world, Icon::Sound), IconSprite(world, Icon::Close));
     vibroSwap->SetSprites(IconSprite(world, Icon::Vibration), IconSprite(world, Icon::Close));
     Button& calibration =
         MakeIconButton(world, "Calibration", &mask.GetTransform(), Icon::Sound, {}, 100, ScreenPalette().card);
-    Pin(calibration.Owner(), {0, 0.5f}, {390, 0});
+    Pin(calibration.Owner(), {0, 1}, {390, -15});
     ButtonIcon(calibration)->Owner().SetActive(false);
     Text(world, "Text", &calibration.GetTransform(), "ms", type::kBody, {0, 2}, {100, 100}, Color::White(),
          true);
@@ -282,6 +371,7 @@ void BuildMainMenu(GameObject& root) {
     ButtonSettings::Parts sp;
     sp.timeAnimation = 0.35f;
     sp.openWidth = 510;
+    sp.openHeight = 240;
     sp.maskRect = &UiRect::Of(mask);
     sp.spriteSound = soundSwap;
     sp.spriteVibro = vibroSwap;
@@ -289,6 +379,11 @@ void BuildMainMenu(GameObject& root) {
     sp.soundButton = soundButton;
     sp.vibroButton = vibroButton;
     sp.calibrationButton = &calibration;
+    sp.musicSlider = music.slider;
+    sp.effectsSlider = effects.slider;
+    sp.musicText = music.value;
+    sp.effectsText = effects.value;
+    sp.volumeGroup = &volumeGroup;
     settings.Add<ButtonSettings>().SetParts(sp);
 
     MainMenuScreen::Parts parts;

@@ -110,10 +110,12 @@ nlohmann::json LevelDataset::ToJson() const {
 // ---- progress ----------------------------------------------------------------------------------
 
 bool LevelDataset::IsUnlocked(const PreferencesStore& prefs) const {
-    if (const LevelsSystem* levels = LevelsSystem::Instance())
+    if (const LevelsSystem* levels = LevelsSystem::Instance()) {
         if (const LevelDataset* current = levels->CurrentLevelDataset().get();
             current && current->GUID == GUID)
             return true;
+        if (levels->IsPlayerTrack(GUID)) return true;
+    }
     return prefs.GetInt(GUID, 0) > 0;
 }
 

@@ -61,8 +61,8 @@ public:
     int32_t ScoreRecordInStars() const { return runtime_.Get().scoreRecordInStars; }
 
     // ---- progress ----
-    // True when this is the levels system's current track (same GUID) or the integer under GUID is
-    // above 0.
+    // True when this is the levels system's current track (same GUID) or one of the player's own
+    // tracks (open from the start), or the integer under GUID is above 0.
     bool IsUnlocked(const PreferencesStore& prefs) const;
     // Reads the record under "R" + GUID and rates it against this track's platform count.
     void LoadScore(const PreferencesStore& prefs) const;

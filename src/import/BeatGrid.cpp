@@ -183,6 +183,22 @@ std::optional<BeatGrid> FitBeatGrid(const BeatAnalysis& analysis) {
         BeatGrid even{grid.origin, grid.period * 2.0}, odd{grid.origin + grid.period, grid.period * 2.0};
         grid = Support(odd, strong, threshold, 0.03) > Support(even, strong, threshold, 0.03) ? odd : even;
     }
+    // Near the ends of the range a song has two tempos in it (about 90 and 180 BPM), and the faster
+    // grid holds more hits whenever hats or a bass line play eighths. A listener taps the slower pulse
+    // of the kick and the snare, and so does aubio's beat tracker: when it followed every other beat
+    // of the faster grid, the slower grid is kept, in the phase of the tracked beats.
+    if (grid.Bpm() / 2.0 >= 0.99 * kMinGridBpm &&
+        std::abs(tracked.period - 2.0 * grid.period) < 0.05 * tracked.period) {
+        const BeatGrid even{grid.origin, grid.period * 2.0},
+            odd{grid.origin + grid.period, grid.period * 2.0};
+        int onEven = 0, onOdd = 0;
+        for (double t : beats) {
+            const double toEven = std::abs(t - even.BeatTime(even.NearestBeat(t)));
+            const double toOdd = std::abs(t - odd.BeatTime(odd.NearestBeat(t)));
+            (toEven <= toOdd ? onEven : onOdd) += 1;
+        }
+        grid = onOdd > onEven ? odd : even;
+    }
     // The strong onsets on the beats place the grid precisely, over the whole song.
     std::vector<double> times;
     for (const Onset& o : strong)

@@ -151,8 +151,9 @@ ImportResult ImportTrack(const ImportRequest& request) {
     // song falls on the folded grid, but is not the hit a landing should sound on.
     const double threshold = 1.5 * StrongOnsetThreshold(analysis.onsets);
 
-    // The stretch the track plays, starting on its first strong hit on the grid (the ball stands on the
-    // first platform as the music starts).
+    // The stretch the track plays: a song kept whole plays from its start, its intro before the first
+    // strong hit on the grid included (the ball waits through it on the first platform); a cut one
+    // starts on that hit, the stretch having no intro of its own.
     const bool cut = length > kMaxSongSeconds;
     const double window = cut ? StrongestWindow(mono, rate, kCutSeconds) : 0.0;
     int firstBeat = 0;
@@ -168,16 +169,18 @@ ImportResult ImportTrack(const ImportRequest& request) {
         }
     }
     if (!found) return Refuse(request, "no steady beat found");
-    const auto startFrame = static_cast<int64_t>(std::lround(grid.BeatTime(firstBeat) * rate));
+    const double firstHit = grid.BeatTime(firstBeat);
+    const auto startFrame = cut ? static_cast<int64_t>(std::lround(firstHit * rate)) : int64_t{0};
     const double start = static_cast<double>(startFrame) / rate;
     const double end = cut ? std::min(length, start + kCutSeconds) : length;
     const auto endFrame = std::min<int64_t>(static_cast<int64_t>(frames), static_cast<int64_t>(end * rate));
-    if (end - start < kMinSongSeconds) {
-        std::snprintf(lasts, sizeof lasts, "%.1f s", end - start);
+    if (end - firstHit < kMinSongSeconds) {
+        std::snprintf(lasts, sizeof lasts, "%.1f s", end - firstHit);
         return Refuse(request, std::string("the beat plays only ") + lasts + "; a track needs at least 20 s");
     }
 
     layout::BeatSheet sheet = MakeSheet(grid, start, end, analysis.onsets, threshold, firstBeat);
+    sheet.leadIn = !cut && sheet.offset > 0.0;
     sheet.name = sheet.title = request.file.stem().string();
     const std::string guid = layout::NameGuid("imported:" + Sha256Hex(bytes));
     layout::TrackPlan plan;

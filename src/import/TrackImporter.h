@@ -1,5 +1,6 @@
 // A track made from a song of the player's: decodes the file (anything libsndfile reads), finds its
-// beat grid and its percussive hits with aubio, cuts a long song to its strongest 90 s, lays the
+// beat grid and its percussive hits with aubio, cuts a long song to its strongest 90 s (a shorter one
+// is kept whole, its intro too: the ball waits through it on the first platform), lays the
 // platforms on the strong hits of the grid with the shipped tracks' layout rules (content/layout),
 // and writes the track asset, an Ogg copy of the music and the player catalogue's entry under the data
 // folder's `imported/`. The track's GUID comes from the file's bytes, so importing the same file again
@@ -29,7 +30,7 @@ struct ImportResult {
     int platforms = 0;
     double duration = 0.0;     // seconds of the track's music
     double sourceStart = 0.0;  // where in the song the track's music starts (seconds)
-    BeatGrid grid;             // in the track's music's time (beat 0 at its start)
+    BeatGrid grid;             // in the track's music's time, beat 0 on its first strong hit
 };
 
 // The shortest song a track is made from, the longest kept whole, and the length a longer one is cut to.

@@ -114,9 +114,14 @@ void LevelsSystem::AddPlayerTracks() {
             continue;
         }
         _levelsByGuid.emplace(dataset->GUID, _levelsMap.size());
-        _levelsMap.push_back({dataset->GUID, dataset});
+        _levelsMap.push_back({dataset->GUID, dataset, true});
         _levelDatasets.push_back(std::move(dataset));
     }
+}
+
+bool LevelsSystem::IsPlayerTrack(const std::string& guid) const {
+    auto it = _levelsByGuid.find(guid);
+    return it != _levelsByGuid.end() && _levelsMap[it->second].player;
 }
 
 // ---- the choice ---------------------------------------------------------------------------------
@@ -160,6 +165,7 @@ LevelDatasetPtr LevelsSystem::GetClosedLevelRef(bool& failed) {
             ++missing;
             continue;
         }
+        if (entry.player) continue;  // open from the start, and no step of the progress
         if (prefs->GetInt(entry.dataset->GUID, 0) > 0)
             ++opened;
         else if (!result)

@@ -14,6 +14,11 @@
 // into LevelIndex; else, once every track is open, the catalogue entry at the loop counter
 // ("LEVEL_INDEX", default the catalogue's length) modulo the catalogue's length.
 //
+// The player's own tracks (SetPlayerCollection) are free and open from the start: they are never the
+// first closed track nor counted into LevelIndex (the progress through the shipped tracks), they are
+// picked from the tracks screen like any open track, and once the shipped tracks are open the loop
+// plays them after those.
+//
 // Failures stop start-up where they happen, leave the loading screen up and write nothing; each is
 // logged as an error with exactly its message and kept in Failure(): "LEVELS LIST EMPTY!" (no usable
 // catalogue entry), "LEVELS LIST IS NULLS!" (every entry of the map names a track that does not
@@ -89,6 +94,8 @@ public:
     int32_t Loop() const;
     // The first track not yet opened, as of the last UpdateClosedRef (nullptr when none).
     const LevelDatasetPtr& NextClosedLevel() const { return _nextClosedLevel; }
+    // Whether `guid` names one of the player's own tracks (open from the start).
+    bool IsPlayerTrack(const std::string& guid) const;
     bool IsIndexedLevels() const { return _isIndexedLevels; }
     // The message that stopped start-up, or empty.
     const std::string& Failure() const { return failure_; }
@@ -122,6 +129,7 @@ private:
     struct MapEntry {
         std::string key;          // the track's GUID, or the reference of a track that did not load
         LevelDatasetPtr dataset;  // nullptr: the track does not exist
+        bool player = false;      // one of the player's own tracks
     };
 
     void Init();

@@ -1,8 +1,11 @@
 #include "services/SoundManager.h"
 
+#include <algorithm>
+
 #include "game/StoredSwitch.h"
 #include "game/VibrationExtension.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -34,7 +37,12 @@ void SoundManager::Awake() {
     AudioSource* source = Owner().Find<AudioSource>();
     if (!source) source = &Owner().Add<AudioSource>();
     _audioSource = Ref<AudioSource>(source);
-    ServiceInstance<SoundManager>::Of(GetWorld()).Register(*this);
+    if (!ServiceInstance<SoundManager>::Of(GetWorld()).Register(*this)) return;
+    if (const PreferencesStore* store = Store()) {
+        musicVolume_ = VolumeSetting::Read(*store, VolumeSetting::kMusicKey);
+        effectsVolume_ = VolumeSetting::Read(*store, VolumeSetting::kEffectsKey);
+    }
+    ApplyVolumes();
 }
 
 void SoundManager::Start() {
@@ -71,6 +79,24 @@ bool SoundManager::IsActive() const {
 void SoundManager::SetIsActive(bool active) {
     activeWithoutStore_ = active;
     if (PreferencesStore* store = Store()) WriteStoredSwitch(*store, kSoundSwitchKey, active);
+    ApplyVolumes();
+}
+
+void SoundManager::SetMusicVolume(int percent) {
+    musicVolume_ = std::clamp(percent, 0, VolumeSetting::kMax);
+    if (PreferencesStore* store = Store()) VolumeSetting::Store(*store, VolumeSetting::kMusicKey, percent);
+    ApplyVolumes();
+}
+
+void SoundManager::SetEffectsVolume(int percent) {
+    effectsVolume_ = std::clamp(percent, 0, VolumeSetting::kMax);
+    if (PreferencesStore* store = Store()) VolumeSetting::Store(*store, VolumeSetting::kEffectsKey, percent);
+    ApplyVolumes();
+}
+
+void SoundManager::ApplyVolumes() {
+    if (auto* audio = GetWorld().Service<AudioService>())
+        VolumeSetting::Apply(audio->Mixer(), IsActive(), musicVolume_, effectsVolume_);
 }
 
 const SoundManager::Entry* SoundManager::Find(SoundEnum sound) {

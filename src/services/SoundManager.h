@@ -5,6 +5,10 @@
 // sounds in one frame the second is heard. The UI sound also vibrates (VibrationExtension: only while
 // the vibration switch is on). Both switches read as game/StoredSwitch.h says.
 //
+// It also holds the player's music and effects volumes (VolumeSetting: "MUSIC_VOLUME", "SFX_VOLUME")
+// and keeps the mixer's two buses at them: read when it wakes, applied at once on every change, and
+// both buses silent while the sound switch is off.
+//
 // One instance per world, the older one winning (a newcomer destroys its own object); Instance(world)
 // finds it. Main thread only.
 #pragma once
@@ -19,6 +23,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "services/SoundSettings.h"
+#include "services/VolumeSetting.h"
 
 namespace sb {
 
@@ -42,6 +47,13 @@ public:
     // moments the game chooses). Without a preferences service it lives in memory only.
     bool IsActive() const;
     void SetIsActive(bool active);
+
+    // The volumes in whole percent, 0..100 (a value outside is clamped), kept in the preferences store
+    // like the switch and heard at once.
+    int MusicVolume() const { return musicVolume_; }
+    void SetMusicVolume(int percent);
+    int EffectsVolume() const { return effectsVolume_; }
+    void SetEffectsVolume(int percent);
 
     // Plays the sound filed under `sound`'s name with its volume and pitch (nothing when the switch is
     // off; an unknown name logs "SoundData '<name>' Not Found!").
@@ -69,6 +81,7 @@ private:
     const Entry* Find(SoundEnum sound);
     void Play(const Entry& entry, float pitch);
     PreferencesStore* Store() const;
+    void ApplyVolumes();
 
     Ref<AudioSource> _audioSource;
     std::shared_ptr<const SoundSettings> _soundSettings;
@@ -76,6 +89,8 @@ private:
     std::map<std::string, Entry, std::less<>> _soundsMap;
     bool mapBuilt_ = false;
     bool activeWithoutStore_ = true;
+    int musicVolume_ = VolumeSetting::kDefault;
+    int effectsVolume_ = VolumeSetting::kDefault;
 };
 
 }  // namespace sb

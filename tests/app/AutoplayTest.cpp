@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@ struct Invocation {
     std::vector<std::string> lines;  // the JSON objects printed
 };
 
-Invocation Play(const std::filesystem::path& data, bool human, uint64_t seed, int runs = 1) {
+Invocation Play(const std::filesystem::path& data, bool human, uint64_t seed, int runs = 1,
+                const std::function<void(CommandLine&)>& more = {}) {
     CommandLine options;
     options.headless = true;
     options.autoplay = true;
@@ -45,6 +47,7 @@ Invocation Play(const std::filesystem::path& data, bool human, uint64_t seed, in
     options.json = true;
     options.dataDir = data.string();
     options.assetsDir = SKYBEAT_TEST_ASSETS;
+    if (more) more(options);
     Invocation out;
     ::testing::internal::CaptureStdout();
     out.code = RunProgram(options);
@@ -77,6 +80,11 @@ TEST(Autoplay, APerfectRunWinsTheFirstTrackWithThreeStarsAndTheNextInvocationPla
     EXPECT_EQ(Field(run, "missed"), "0") << run;
     EXPECT_EQ(Field(run, "great"), "0") << run;
     EXPECT_NE(Field(run, "perfect"), "0") << run;
+    // The roulette is played, stopped in the centre zone: five times the run's coins are added.
+    EXPECT_EQ(Field(run, "rouletteMultiplier"), "5") << run;
+    const int rouletteCoins = std::stoi(Field(run, "rouletteCoins"));
+    EXPECT_GT(rouletteCoins, 0) << run;
+    EXPECT_EQ(rouletteCoins % 5, 0) << run;
 
     const Invocation second = Play(data, false, 1);
     ASSERT_EQ(second.code, 0);
@@ -93,6 +101,48 @@ TEST(Autoplay, TheHumanBotWithOneSeedPlaysTheSameRunEveryTime) {
     ASSERT_EQ(a.lines.size(), 1u);
     ASSERT_EQ(b.lines.size(), 1u);
     EXPECT_EQ(WithoutWallTime(a.lines[0]), WithoutWallTime(b.lines[0]));
+}
+
+TEST(Autoplay, TheHumanBotStopsTheRouletteWhereverItsWaitEnds) {
+    const Invocation human = Play(FreshData("human-roulette"), true, 3, 3);
+    ASSERT_EQ(human.code, 0);
+    ASSERT_EQ(human.lines.size(), 3u);
+    for (const std::string& run : human.lines) {
+        if (Field(run, "won") != "true") continue;
+        const int m = std::stoi(Field(run, "rouletteMultiplier"));
+        EXPECT_GE(m, 2) << run;
+        EXPECT_LE(m, 5) << run;
+    }
+}
+
+// No advert to show: the roulette's claim brings nothing, so the bot takes the win screen's continue
+// and the next run plays the next track.
+TEST(Autoplay, WithoutAdvertsTheWinScreensContinueMovesOn) {
+    const Invocation none =
+        Play(FreshData("no-adverts"), false, 1, 2, [](CommandLine& c) { c.ads = AdsMode::None; });
+    ASSERT_EQ(none.code, 0);
+    ASSERT_EQ(none.lines.size(), 2u);
+    for (const std::string& run : none.lines) {
+        EXPECT_EQ(Field(run, "won"), "true") << run;
+        EXPECT_EQ(Field(run, "rouletteMultiplier"), "0") << run;
+        EXPECT_EQ(Field(run, "rouletteCoins"), "0") << run;
+    }
+    EXPECT_NE(Field(none.lines[0], "guid"), Field(none.lines[1], "guid"));
+}
+
+// --track-index counts the tracks list from 1; a number past its end plays nothing and exits with 2.
+TEST(Autoplay, TrackIndexPlaysThatTrackOfTheCatalogue) {
+    constexpr const char* kThirdTrack = "aa695b19-3f0a-5207-8de1-b3e8818ca51f";  // the shipped third
+    const Invocation third =
+        Play(FreshData("index-3"), false, 1, 1, [](CommandLine& c) { c.trackIndex = 3; });
+    ASSERT_EQ(third.code, 0);
+    ASSERT_EQ(third.lines.size(), 1u);
+    EXPECT_EQ(Field(third.lines[0], "guid"), std::string("\"") + kThirdTrack + "\"") << third.lines[0];
+    EXPECT_EQ(Field(third.lines[0], "won"), "true");
+
+    const Invocation past = Play(FreshData("index-9"), false, 1, 1, [](CommandLine& c) { c.trackIndex = 9; });
+    EXPECT_EQ(past.code, 2);
+    EXPECT_TRUE(past.lines.empty());
 }
 
 // The bot's script over `frames` frames of the game from a fresh data folder; the state hash after it.
@@ -160,6 +210,41 @@ TEST(Autoplay, AFallIsRescuedByTheWingThenTheLoseScreensPaidContinueLeadsToAWin)
     EXPECT_GE(run->missed, 2);
 }
 
+// In the browser the player's own tap starts the run (the sound may start only on a touch): the bot
+// then taps nothing on the main menu and leaves the backend's touches alone there, and plays the run
+// the player started. The backend writes the frame's touches before the bot, as the page's loop does.
+TEST(Autoplay, ABotThatLeavesTheStartToThePlayerWaitsAtTheMenuThenPlaysTheRunTheTapStarted) {
+    const auto data = FreshData("player-starts");
+    World world;
+    world.Input().SetScreen(1080, 1920);
+    InstallEngineServices(world, nullptr);
+    InstallLocalSdk(world, {data, AdSimulatorOptions::Headless()});
+    RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});
+    AutoplayBot bot(AutoplaySkill::Perfect, 1);
+    bot.LeaveStartToPlayer();
+    PointerTouchTracker player;
+    int menuFrames = 0;
+    int tapFrame = -1;
+    std::optional<AutoplayRun> run;
+    for (int i = 0; i < 60 * 60 * 3 && !run; ++i) {
+        if (tapFrame < 0 && bot.AtMainMenu(world) && ++menuFrames == 300) {
+            ASSERT_EQ(bot.Taps(), 0) << "the bot tapped the menu itself";
+            tapFrame = i;
+        }
+        player.Feed(world.Input(), i == tapFrame, {540, 1000});  // the menu's start area
+        bot.BeforeFrame(world);
+        world.StepFrames(1);
+        run = bot.AfterFrame(world);
+        if (tapFrame < 0) {
+            ASSERT_FALSE(run) << "a run started before the player's tap";
+        }
+    }
+    ASSERT_GE(tapFrame, 0) << "the main menu never came up";
+    ASSERT_TRUE(run) << "the run the player started did not end";
+    EXPECT_TRUE(run->won);
+    EXPECT_EQ(run->missed, 0);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
@@ -215,6 +300,12 @@ TEST(Autoplay, TheJsonLineEscapesTheTrackName) {
     EXPECT_NE(json.find("\"track\":\"A \\\"quoted\\\" \\\\ name\\u000a\""), std::string::npos) << json;
     EXPECT_EQ(json.find('\n'), std::string::npos);
     EXPECT_NE(AutoplaySummaryLine(run).find("won, score 0, 3 stars"), std::string::npos);
+    EXPECT_EQ(AutoplaySummaryLine(run).find("roulette"), std::string::npos) << "no roulette taken";
+    run.rouletteMultiplier = 4;
+    run.rouletteCoins = 80;
+    EXPECT_NE(AutoplaySummaryLine(run).find("coins 0 (roulette x4: +80),"), std::string::npos)
+        << AutoplaySummaryLine(run);
+    EXPECT_NE(AutoplayJson(run).find("\"rouletteMultiplier\":4,\"rouletteCoins\":80"), std::string::npos);
 }
 
 }  // namespace

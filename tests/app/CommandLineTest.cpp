@@ -52,6 +52,8 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(bot.options->runs, 20);
     EXPECT_FALSE(ParseCommandLine({"--autoplay"}).options->autoplayHuman) << "plain autoplay is perfect";
     EXPECT_EQ(ParseCommandLine({}).options->runs, 1);
+    EXPECT_EQ(ParseCommandLine({"--track-index", "3"}).options->trackIndex, 3) << "counted from 1";
+    EXPECT_EQ(ParseCommandLine({}).options->trackIndex, 0) << "not given";
 }
 
 TEST(CommandLine, TheCheatPanelIsOnlyForADeveloperRun) {
@@ -102,6 +104,13 @@ TEST(CommandLine, BadInputGivesOneLineError) {
         {{"--runs", "many"}, "--runs"},
         {{"--track"}, "--track"},
         {{"--track", ""}, "--track"},
+        {{"--track-index"}, "--track-index"},
+        {{"--track-index", "0"}, "--track-index"},
+        {{"--track-index", "-2"}, "--track-index"},
+        {{"--track-index", "second"}, "--track-index"},
+        {{"--track-index", "2.5"}, "--track-index"},
+        {{"--track-index", "99999999999"}, "--track-index"},
+        {{"--track", "g-1", "--track-index", "2"}, "give one"},
         {{"--autoplay=robot"}, "unknown option '--autoplay=robot'"},
         {{"--ads", "sometimes"}, "--ads"},
         {{"--import"}, "--import"},

@@ -42,6 +42,7 @@ std::vector<Key> EveryKey() {
         {"IS_SOUND", false},       {"LAST_DATE_7DAYS", false},
         {"playedTime", true},      {"LEVEL_NUM_", true},
         {"AcceptedConcent", true}, {"AUDIO_OFFSET_MS", true},
+        {"MUSIC_VOLUME", true},    {"SFX_VOLUME", true},
     };
     const fs::path assets(SKYBEAT_TEST_ASSETS);
     const json catalogue = ReadJsonFile(assets / "Levels/LevelsCollection.json");

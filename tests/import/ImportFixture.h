@@ -3,8 +3,10 @@
 // space; the true beat and hit times to compare the imported track with; and reading back what an
 // import wrote.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +14,8 @@
 
 #include "compose/synth/AudioEncoder.h"
 #include "compose/synth/StereoBuffer.h"
+#include "compose/synth/TrackParser.h"
+#include "compose/synth/TrackRenderer.h"
 #include "gameplay/LevelDataset.h"
 #include "platform/assets/JsonReader.h"
 #include "support/TestScratch.h"
@@ -75,6 +79,52 @@ inline Song ClickTrack(double bpm, double seconds, double firstBeat, float noise
         song.hits.push_back(t);
     }
     AddNoise(song.audio, noise);
+    return song;
+}
+
+// The composer's music at `bpm`: four-on-the-floor kick, backbeat snare, off-beat hats, a bass line
+// and a pad, `bars` long, after `firstBeat` seconds of silence, with noise over all of it.
+inline Song ComposedSong(double bpm, int bars, double firstBeat) {
+    char bpmText[32];
+    std::snprintf(bpmText, sizeof bpmText, "%g", bpm);
+    const std::string text = std::string(R"({
+      "name": "ImportProbe", "title": "Import Probe", "style": "test", "bpm": )") +
+                             bpmText + R"(,
+      "timeSignature": "4/4", "tail": 0.5,
+      "master": {"reverbSize": 0.3, "reverbDamp": 0.7},
+      "instruments": {
+        "kick": {"volume": 0.8, "pitch": 55, "punch": 200, "decay": 0.12, "click": 0.4, "drive": 2},
+        "snare": {"volume": 0.5, "pitch": 220, "decay": 0.08, "noise": 0.9},
+        "hat": {"volume": 0.08, "decay": 0.02, "metal": 0.3},
+        "bass": {"wave": "saw", "volume": 0.4, "sub": 0.3, "attack": 0.005, "decay": 0.2, "sustain": 0.7, "release": 0.05, "gate": 0.8},
+        "pad": {"wave": "saw", "volume": 0.08, "voices": 2, "attack": 0.2, "decay": 0.5, "sustain": 0.7, "release": 0.4, "cutoff": 1800}
+      },
+      "patterns": {
+        "kick": {"a": "x...x...x...x..."},
+        "snare": {"a": "....x.......x..."},
+        "hat": {"a": "..x...x...x...x."},
+        "bass": {"a": "A1 . A2 . G1 . G2 . F1 . F2 . E1 . E2 ."},
+        "pad": {"a": "A3+C4+E4"}
+      },
+      "sections": [{"name": "main", "bars": )" +
+                             std::to_string(bars) + R"(,
+                    "play": {"kick": "a", "snare": "a", "hat": "a", "bass": "a", "pad": "a"}}]
+    })";
+    const compose::RenderedTrack rendered =
+        compose::RenderTrack(compose::ParseTrackDescription(text, "ImportProbe.json"));
+    Song song;
+    song.firstBeat = firstBeat;
+    song.period = 60.0 / bpm;
+    const auto lead = static_cast<int64_t>(std::lround(firstBeat * kRate));
+    song.audio.Resize(lead + rendered.audio.Frames());
+    std::copy(rendered.audio.left.begin(), rendered.audio.left.end(), song.audio.left.begin() + lead);
+    std::copy(rendered.audio.right.begin(), rendered.audio.right.end(), song.audio.right.begin() + lead);
+    for (const compose::RenderedOnset& o : rendered.onsets)
+        if (o.kind == compose::InstrumentKind::Kick || o.kind == compose::InstrumentKind::Snare ||
+            o.kind == compose::InstrumentKind::Clap)
+            song.hits.push_back(firstBeat + static_cast<double>(o.sample) / kRate);
+    std::sort(song.hits.begin(), song.hits.end());
+    AddNoise(song.audio, 0.01f);
     return song;
 }
 

@@ -7,8 +7,6 @@
 #include <cmath>
 
 #include "ImportFixture.h"
-#include "compose/synth/TrackParser.h"
-#include "compose/synth/TrackRenderer.h"
 #include "content/TrackLayout.h"
 #include "import/TrackImporter.h"
 #include "levels/PlayerCatalogue.h"
@@ -20,52 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Song;
-
-// The composer's music at `bpm`: four-on-the-floor kick, backbeat snare, off-beat hats, a bass line
-// and a pad, `bars` long, after `firstBeat` seconds of silence, with noise over all of it.
-Song ComposedSong(double bpm, int bars, double firstBeat) {
-    char bpmText[32];
-    std::snprintf(bpmText, sizeof bpmText, "%g", bpm);
-    const std::string text = std::string(R"({
-      "name": "ImportProbe", "title": "Import Probe", "style": "test", "bpm": )") +
-                             bpmText + R"(,
-      "timeSignature": "4/4", "tail": 0.5,
-      "master": {"reverbSize": 0.3, "reverbDamp": 0.7},
-      "instruments": {
-        "kick": {"volume": 0.8, "pitch": 55, "punch": 200, "decay": 0.12, "click": 0.4, "drive": 2},
-        "snare": {"volume": 0.5, "pitch": 220, "decay": 0.08, "noise": 0.9},
-        "hat": {"volume": 0.08, "decay": 0.02, "metal": 0.3},
-        "bass": {"wave": "saw", "volume": 0.4, "sub": 0.3, "attack": 0.005, "decay": 0.2, "sustain": 0.7, "release": 0.05, "gate": 0.8},
-        "pad": {"wave": "saw", "volume": 0.08, "voices": 2, "attack": 0.2, "decay": 0.5, "sustain": 0.7, "release": 0.4, "cutoff": 1800}
-      },
-      "patterns": {
-        "kick": {"a": "x...x...x...x..."},
-        "snare": {"a": "....x.......x..."},
-        "hat": {"a": "..x...x...x...x."},
-        "bass": {"a": "A1 . A2 . G1 . G2 . F1 . F2 . E1 . E2 ."},
-        "pad": {"a": "A3+C4+E4"}
-      },
-      "sections": [{"name": "main", "bars": )" +
-                             std::to_string(bars) + R"(,
-                    "play": {"kick": "a", "snare": "a", "hat": "a", "bass": "a", "pad": "a"}}]
-    })";
-    const compose::RenderedTrack rendered =
-        compose::RenderTrack(compose::ParseTrackDescription(text, "ImportProbe.json"));
-    Song song;
-    song.firstBeat = firstBeat;
-    song.period = 60.0 / bpm;
-    const auto lead = static_cast<int64_t>(std::lround(firstBeat * testing::kRate));
-    song.audio.Resize(lead + rendered.audio.Frames());
-    std::copy(rendered.audio.left.begin(), rendered.audio.left.end(), song.audio.left.begin() + lead);
-    std::copy(rendered.audio.right.begin(), rendered.audio.right.end(), song.audio.right.begin() + lead);
-    for (const compose::RenderedOnset& o : rendered.onsets)
-        if (o.kind == compose::InstrumentKind::Kick || o.kind == compose::InstrumentKind::Snare ||
-            o.kind == compose::InstrumentKind::Clap)
-            song.hits.push_back(firstBeat + static_cast<double>(o.sample) / testing::kRate);
-    std::sort(song.hits.begin(), song.hits.end());
-    testing::AddNoise(song.audio, 0.01f);
-    return song;
-}
 
 // The true tempo as the importer should see it: folded into 90-180 BPM.
 double FoldedPeriod(double period) {
@@ -90,7 +42,7 @@ TEST_P(ImportedSong, GridFollowsTheBeatAndPlatformsLandOnHits) {
     const SongCase& c = GetParam();
     // About 30 s of music.
     const int bars = std::max(6, static_cast<int>(std::lround(30.0 * c.bpm / 240.0)));
-    const Song song = c.composed ? ComposedSong(c.bpm, bars, c.firstBeat)
+    const Song song = c.composed ? testing::ComposedSong(c.bpm, bars, c.firstBeat)
                                  : testing::ClickTrack(c.bpm, 30.0 + c.firstBeat, c.firstBeat);
     const fs::path dir = testing::FreshFolder(std::string("song-") + c.name);
     const fs::path file = testing::WriteWav(dir, "Probe Song.wav", song.audio);
@@ -111,7 +63,14 @@ TEST_P(ImportedSong, GridFollowsTheBeatAndPlatformsLandOnHits) {
                                 << r.grid.period << ": a grid beat " << worstBeat * 1000
                                 << " ms from the true beat";
 
-    // The track as the game reads it: platforms on rendered hits.
+    // The song is kept whole, its silent lead-in too: beat 0 of the track's grid is a hit of its first
+    // bar (the onset detector may not hear the very first one).
+    EXPECT_EQ(r.sourceStart, 0.0);
+    EXPECT_NEAR(r.duration, static_cast<double>(song.audio.Frames()) / testing::kRate, 0.01);
+    EXPECT_LE(testing::Nearest(song.hits, r.grid.origin), 0.015);
+    EXPECT_LE(r.grid.origin, song.hits.front() + 4 * song.period);
+
+    // The track as the game reads it: the ball waits on the first platform, and lands on rendered hits.
     const LevelDataset track = testing::ReadTrack(data / "imported" / (r.guid + ".json"));
     EXPECT_EQ(track.GUID, r.guid);
     EXPECT_EQ(track.SongName, "Probe Song");
@@ -120,11 +79,15 @@ TEST_P(ImportedSong, GridFollowsTheBeatAndPlatformsLandOnHits) {
     ASSERT_GE(track.PlatformSettings.size(), 10u);
     EXPECT_EQ(static_cast<int>(track.PlatformSettings.size()), r.platforms);
     const double speed = TrackLayout::Speed(track);
+    EXPECT_EQ(track.PlatformSettings[0].Z, 0.0f);
+    EXPECT_GE(track.PlatformSettings[1].Z / speed, r.grid.origin - 0.001);
     size_t onHits = 0;
-    for (const PlatformSetting& p : track.PlatformSettings)
-        if (testing::Nearest(song.hits, r.sourceStart + p.Z / speed) <= 0.020) ++onHits;
-    EXPECT_GE(static_cast<double>(onHits), 0.95 * static_cast<double>(track.PlatformSettings.size()))
-        << onHits << " of " << track.PlatformSettings.size() << " platforms on a hit";
+    const size_t landings = track.PlatformSettings.size() - 1;
+    for (size_t i = 1; i < track.PlatformSettings.size(); ++i)
+        if (testing::Nearest(song.hits, r.sourceStart + track.PlatformSettings[i].Z / speed) <= 0.020)
+            ++onHits;
+    EXPECT_GE(static_cast<double>(onHits), 0.95 * static_cast<double>(landings))
+        << onHits << " of " << landings << " landings on a hit";
 
     // The music the track plays decodes and lasts the track's duration.
     const auto music = AudioClip::Open(data / track.AudioClipRef.Path(), AudioClip::Load::HeaderOnly);

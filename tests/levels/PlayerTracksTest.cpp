@@ -32,16 +32,47 @@ protected:
     }
 };
 
-TEST_F(PlayerTracks, PlayAfterTheShippedOnesOnceThoseAreOpen) {
+// The player's tracks are open from the start: the progress runs through the shipped tracks alone,
+// and the loop over the open catalogue plays the player's after them.
+struct PlayerTrackChoice {
+    const char* what;
+    std::vector<std::string> opened;  // shipped GUIDs stored as open
+    int loopIndex;                    // stored "LEVEL_INDEX", -1 for none
+    const char* chosen;
+    int32_t levelIndex;
+};
+
+class PlayerTracksChoice : public PlayerTracks, public ::testing::WithParamInterface<PlayerTrackChoice> {};
+
+TEST_P(PlayerTracksChoice, OpenFromTheStartAndLoopedAfterTheShippedOnes) {
+    const PlayerTrackChoice& c = GetParam();
     WriteCatalogue({"a", "b"});
     WritePlayerTrack("p");
     WritePlayerCatalogue(R"({"LevelDatasets": ["imported/p.json"]})");
-    SeedPrefs([](PreferencesStore& s) { s.SetInt("a", 1), s.SetInt("b", 1); });
+    SeedPrefs([&](PreferencesStore& s) {
+        for (const std::string& guid : c.opened)
+            s.SetInt(guid, 1);
+        if (c.loopIndex >= 0) s.SetInt("LEVEL_INDEX", c.loopIndex);
+    });
     Start();
-    ASSERT_TRUE(StepUntil([&] { return levels() && levels()->CurrentLevelDataset(); }));
+    ASSERT_TRUE(StepUntil([&] { return levels() && levels()->CurrentLevelDataset(); })) << Failure();
     EXPECT_EQ(Guids(), (std::vector<std::string>{"a", "b", "p"}));
-    EXPECT_EQ(CurrentGuid(), "p");
+    EXPECT_EQ(CurrentGuid(), c.chosen);
+    EXPECT_EQ(levels()->LevelIndex(), c.levelIndex);
+    EXPECT_TRUE(levels()->IsPlayerTrack("p"));
+    EXPECT_FALSE(levels()->IsPlayerTrack("b"));
+    levels()->UpdateClosedRef();
+    const LevelDatasetPtr& p = levels()->LevelDatasets().back();
+    EXPECT_TRUE(p->IsUnlocked(prefs()));
+    EXPECT_NE(levels()->NextClosedLevel(), p);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, PlayerTracksChoice,
+    ::testing::Values(PlayerTrackChoice{"nothing open", {}, -1, "a", 0},
+                      PlayerTrackChoice{"one shipped open", {"a"}, -1, "b", 1},
+                      PlayerTrackChoice{"shipped open, loop from the start", {"a", "b"}, -1, "a", 3},
+                      PlayerTrackChoice{"shipped open, loop at the player's", {"a", "b"}, 5, "p", 5}));
 
 struct BadCatalogue {
     const char* what;

@@ -1,15 +1,14 @@
 // The browser test: serves build/web on localhost, starts Debian's Chromium headless at a phone's size
 // with touch, and drives it over the DevTools protocol (Node's own WebSocket; nothing downloaded).
-// Steps: the game comes up, a tap, ten seconds of play with ?autoplay=1, a screenshot that is not one
-// flat colour, the summary line on the console, hiding the tab, a reload that finds the saved progress,
-// a damaged progress file kept aside.
+// Steps, as a player meets them: the page opens on the main menu; a tap on the menu's start area starts
+// the run and lets the sound play; the bot (?autoplay=1) plays the run to its end, and the page prints
+// the run's summary line as the headless program does; a picture during play shows the track; hiding
+// the tab pauses and saves; a reload finds the progress the game saved (the played track opened, read
+// back by the game); a damaged progress file is kept aside.
 //
-// Where the later checks go: once the game has a main menu, loadGame waits for it (after "the game is
-// up") and the tap starts the run from it; once a run ends with its summary line, kSummary matches that
-// line and step 4 waits for it; once a run saves (coins, the loop counter), step 6 takes the game's own
-// file instead of putting one in.
-//
-// node --experimental-websocket tests/web/check.mjs <build/web> [--screens <folder>] [--keep-open]
+// node --experimental-websocket tests/web/check.mjs <build/web> [--screens <folder>]
+// SKYBEAT_WEB_VERBOSE=1 echoes the page's console; SKYBEAT_WEB_DPR sets the pixel ratio (2);
+// SKYBEAT_CHROMIUM names the browser (chromium).
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync, existsSync } from "node:fs";
 import { createServer } from "node:http";
@@ -19,15 +18,24 @@ import { extname, join, normalize, resolve, sep } from "node:path";
 const args = process.argv.slice(2);
 const root = resolve(args[0] || "build/web");
 const screensAt = args.includes("--screens") ? resolve(args[args.indexOf("--screens") + 1]) : null;
-const kPlaySeconds = 10;
 const kUpTimeoutMs = 90_000;
-const viewport = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+// A run is its track's song (under a minute and a half) and the screens after it.
+const kRunTimeoutMs = 150_000;
+// When the picture during play is taken, after the tap.
+const kPictureAfterMs = 20_000;
+// The main menu's start area: the middle of the screen, clear of the menu's buttons.
+const kStartArea = { x: 0.5, y: 0.48 };
+// A phone's window (CSS pixels) at a pixel ratio of 2 (SKYBEAT_WEB_DPR): software WebGL draws a ratio
+// of 3 at a few frames a second on a loaded machine.
+const viewport = { width: 390, height: 844, deviceScaleFactor: Number(process.env.SKYBEAT_WEB_DPR || 2), mobile: true };
 
 function fail(message) {
   console.error("web check: FAILED: " + message);
   process.exitCode = 1;
   throw new Error(message);
 }
+const began = Date.now();
+const say = (text) => console.log(`web check [${((Date.now() - began) / 1000).toFixed(1)} s]: ${text}`);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // ---- a static server for the page, on a free port of localhost only -----------------------------
@@ -120,17 +128,29 @@ async function waitFor(what, test, timeoutMs) {
     await sleep(100);
   }
 }
-const lineMatching = (rx, from = 0) => lines.slice(from).find((l) => rx.test(l));
-// The program's summary line: start-up's today, a run's summary once runs end in the browser.
+const lineIndex = (rx, from = 0) => {
+  const i = lines.slice(from).findIndex((l) => rx.test(l));
+  return i < 0 ? -1 : from + i;
+};
+const lineMatching = (rx, from = 0) => lines[lineIndex(rx, from)];
+// The game's own summary (start-up stopped, or the track and the progress), printed with each
+// showing of the main menu; and the line of a finished run, the same as the headless program's.
 const kSummary = /^(track: |start-up)/;
+const kRunLine = /^track .+: (won|lost)/;
 
+// Opens the page and waits for the main menu, or for start-up to stop with its message.
 async function loadGame(url) {
   const from = lines.length;
   await tools.send("Page.navigate", { url }, session);
-  const up = await waitFor("the game coming up", () => lineMatching(/^page: the game is up/, from), kUpTimeoutMs);
-  const summary = await waitFor("the summary line", () => lineMatching(kSummary, from), kUpTimeoutMs);
-  const startedMs = Math.round(await evaluate("performance.now()"));
-  return { up, summary, from, startedMs };
+  await waitFor("the game coming up", () => lineMatching(/^page: the game is up/, from), kUpTimeoutMs);
+  const summary = await waitFor("the main menu (or a start-up failure)", () => {
+    const stopped = lineMatching(/^start-up stopped/, from);
+    if (stopped) fail(stopped);
+    const menu = lineIndex(/^main menu: up/, from);
+    return menu >= 0 && lineMatching(kSummary, menu);
+  }, kUpTimeoutMs);
+  const interactiveMs = Math.round(await evaluate("Module.skybeatInteractiveAt || -1"));
+  return { summary, from, interactiveMs };
 }
 
 async function tap(x, y) {
@@ -140,9 +160,12 @@ async function tap(x, y) {
   await tools.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }, session);
 }
 
-// A picture of one flat colour means nothing was drawn: count the colours of the screenshot (the
-// browser decodes the PNG; the game's canvas keeps no copy of its frames).
-async function pictureColours(png) {
+// What a screenshot shows, counted by the browser (it decodes the PNG; the game's canvas keeps no copy
+// of its frames): for the whole picture and for regions of it (fractions of its width and height, from
+// the top left), the number of colours (binned to 5 bits a channel), the share of the most common one
+// and the share of bright pixels (every channel above 215: the lit ball, a platform's top); and the
+// mean colour of each cell of a coarse grid, to tell two pictures apart.
+async function pictureColours(png, regions = {}) {
   return evaluate(`new Promise((ok, no) => {
     const img = new Image();
     img.onerror = () => no(new Error("the screenshot is no picture"));
@@ -151,17 +174,53 @@ async function pictureColours(png) {
       copy.width = img.width; copy.height = img.height;
       const g = copy.getContext("2d");
       g.drawImage(img, 0, 0);
-      const px = g.getImageData(0, 0, copy.width, copy.height).data;
-      const counts = new Map();
-      for (let i = 0; i < px.length; i += 16) {
-        const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
-        counts.set(key, (counts.get(key) || 0) + 1);
-      }
-      const top = Math.max(...counts.values());
-      ok({ colours: counts.size, dominant: top / (px.length / 16), width: img.width, height: img.height });
+      const all = g.getImageData(0, 0, img.width, img.height).data;
+      const count = (x0, y0, x1, y1) => {
+        const counts = new Map();
+        let bright = 0, n = 0;
+        for (let y = Math.round(y0 * img.height); y < Math.round(y1 * img.height); y += 2)
+          for (let x = Math.round(x0 * img.width); x < Math.round(x1 * img.width); x += 2) {
+            const i = 4 * (y * img.width + x);
+            const key = (all[i] >> 3) << 10 | (all[i + 1] >> 3) << 5 | (all[i + 2] >> 3);
+            counts.set(key, (counts.get(key) || 0) + 1);
+            if (all[i] > 215 && all[i + 1] > 215 && all[i + 2] > 215) ++bright;
+            ++n;
+          }
+        return { colours: counts.size, dominant: Math.max(...counts.values()) / n, bright: bright / n };
+      };
+      const cols = 12, rows = 24, grid = [];
+      for (let r = 0; r < rows; ++r)
+        for (let c = 0; c < cols; ++c) {
+          const sum = [0, 0, 0]; let n = 0;
+          for (let y = Math.floor(r * img.height / rows); y < Math.floor((r + 1) * img.height / rows); y += 4)
+            for (let x = Math.floor(c * img.width / cols); x < Math.floor((c + 1) * img.width / cols); x += 4) {
+              const i = 4 * (y * img.width + x);
+              sum[0] += all[i]; sum[1] += all[i + 1]; sum[2] += all[i + 2]; ++n;
+            }
+          grid.push(sum.map((v) => v / n));
+        }
+      const out = { width: img.width, height: img.height, whole: count(0, 0, 1, 1), grid };
+      for (const [name, r] of Object.entries(${JSON.stringify(regions)})) out[name] = count(...r);
+      ok(out);
     };
     img.src = "data:image/png;base64,${png}";
   })`);
+}
+// How far apart two pictures are: the mean difference of their grids' cells, per channel (0..255).
+const pictureDistance = (a, b) =>
+  a.grid.reduce((sum, cell, i) => sum + cell.reduce((d, v, k) => d + Math.abs(v - b.grid[i][k]), 0) / 3, 0) / a.grid.length;
+const flatText = (c) => `${c.colours} colours, the most common ${(c.dominant * 100).toFixed(0)} %, ` +
+                        `bright ${(c.bright * 100).toFixed(1)} %`;
+
+async function screenshot(name) {
+  const shot = await tools.send("Page.captureScreenshot", { format: "png" }, session);
+  const bytes = Buffer.from(shot.data, "base64");
+  writeFileSync(join(root, `check-${name}.png`), bytes);
+  if (screensAt) {
+    mkdirSync(screensAt, { recursive: true });
+    writeFileSync(join(screensAt, `web-phone-${name}.png`), bytes);
+  }
+  return shot.data;
 }
 
 // The page's visibility as the browser reports it when the player leaves the tab or comes back.
@@ -174,10 +233,21 @@ async function setHidden(hidden) {
   })()`);
 }
 
+const storageIdle = (after) => evaluate(`(Module.skybeatStorage && Module.skybeatStorage.done > ${after} &&
+                                          !Module.skybeatStorage.running) || false`);
+const storageDone = () => evaluate(`(Module.skybeatStorage && Module.skybeatStorage.done) || 0`);
+
 async function readProgress() {
   return evaluate(`(() => { try { return FS.readFile("/data/prefs.json", { encoding: "utf8" }); }
                           catch (e) { return null; } })()`);
 }
+
+// Browser frames a second over `ms` (the game draws one frame each).
+const frameRate = (ms) => evaluate(`new Promise((ok) => {
+  let n = 0; const t0 = performance.now();
+  const tick = () => { ++n; if (performance.now() - t0 < ${ms}) requestAnimationFrame(tick); else ok(n * 1000 / (performance.now() - t0)); };
+  requestAnimationFrame(tick);
+})`);
 
 try {
   tools = new DevTools(await endpoint);
@@ -186,7 +256,7 @@ try {
     if (msg.method === "Runtime.consoleAPICalled" && msg.sessionId === session) {
       const text = msg.params.args.map((a) => a.value ?? a.description ?? "").join(" ");
       lines.push(text);
-      if (process.env.SKYBEAT_WEB_VERBOSE) console.log("  page: " + text);
+      if (process.env.SKYBEAT_WEB_VERBOSE) console.log(`  page [${((msg.params.timestamp - began) / 1000).toFixed(1)} s]: ` + text);
     }
     if (msg.method === "Runtime.exceptionThrown" && msg.sessionId === session)
       problems.push(msg.params.exceptionDetails.exception?.description || msg.params.exceptionDetails.text);
@@ -198,81 +268,73 @@ try {
   await tools.send("Emulation.setDeviceMetricsOverride", viewport, session);
   await tools.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 }, session);
 
-  // 1. The page loads and the game comes up.
+  // 1. The page opens on the main menu.
   const first = await loadGame(`${origin}/index.html?autoplay=1`);
-  console.log("web check: " + first.up + `; start-up over (level scene) by ${first.startedMs} ms`);
-  console.log("web check: summary at start: " + first.summary);
-  if (/^start-up stopped/.test(first.summary)) fail("start-up stopped: " + first.summary);
+  say(`the main menu is up (the page interactive) after ${first.interactiveMs} ms`);
+  say("at the menu: " + first.summary);
   const size = await evaluate(`[document.getElementById("canvas").width, document.getElementById("canvas").height]`);
   if (size[0] !== viewport.width * viewport.deviceScaleFactor || size[1] !== viewport.height * viewport.deviceScaleFactor)
     fail(`the canvas is ${size[0]} x ${size[1]} pixels, not the window at the device pixel ratio`);
+  await sleep(1500);  // the menu's opening animation
+  const menuPicture = await pictureColours(await screenshot("menu"));
+  say(`menu picture ${menuPicture.width} x ${menuPicture.height}, ${flatText(menuPicture.whole)}`);
+  if (menuPicture.whole.colours < 8 || menuPicture.whole.dominant > 0.9) fail("the main menu's picture is (nearly) one flat colour");
 
-  // 2. A tap, which lets the page's sound start (browsers hold it until the page is touched), then ten
-  //    seconds of play.
+  // 2. A tap on the menu's start area starts the run, as a player starts it; it also lets the page's
+  //    sound start (browsers hold it until the page is touched).
   const audioState = `(Module.skybeatAudioContext && Module.skybeatAudioContext.state) || "none"`;
   const soundBefore = await evaluate(audioState);
   if (soundBefore === "none") fail("the page opened no sound output");
-  await tap(viewport.width / 2, viewport.height * 0.6);
+  const runFrom = lines.length;
+  await tap(viewport.width * kStartArea.x, viewport.height * kStartArea.y);
   const soundAfter = await waitFor("the sound starting after the tap",
                                    async () => { const s = await evaluate(audioState); return s === "running" && s; }, 5_000);
-  console.log(`web check: sound ${soundBefore} before the tap, ${soundAfter} after it`);
-  await sleep(kPlaySeconds * 1000);
+  say(`sound ${soundBefore} before the tap, ${soundAfter} after it`);
 
-  // 3. A screenshot that shows the game, not one flat colour. A frame that drew nothing (the level scene
-  //    before it has a track to show) is one colour by right; as soon as the frame draws, the picture
-  //    must show it.
-  const shot = await tools.send("Page.captureScreenshot", { format: "png" }, session);
-  const picture = await pictureColours(shot.data);
-  const draws = await evaluate(`Module.skybeatDrawCalls || 0`);
-  console.log(`web check: picture ${picture.width} x ${picture.height}, ${draws} draw calls, ` +
-              `${picture.colours} colours, the most common covers ${(picture.dominant * 100).toFixed(0)} %`);
-  if (draws === 0)
-    console.log("web check: the frame draws nothing yet: the picture check waits for the track");
-  else if (picture.colours < 8 || picture.dominant > 0.9)
-    fail("the screenshot is (nearly) one flat colour although the frame drew " + draws + " calls");
-  const shotFile = join(root, "check-play.png");
-  writeFileSync(shotFile, Buffer.from(shot.data, "base64"));
-  if (screensAt) {
-    mkdirSync(screensAt, { recursive: true });
-    writeFileSync(join(screensAt, "web-phone-play.png"), Buffer.from(shot.data, "base64"));
-  }
+  // 3. A picture during play shows the track: not one flat colour, not the menu's picture any more,
+  //    and in the middle of the lower half (where the ball rides, whichever way it is steered) the
+  //    shaded ball and platforms: many colours, none covering the area, and the lit tops bright.
+  //    (Some twenty seconds in: the track has come in full by then.)
+  await sleep(kPictureAfterMs);
+  const fps = await frameRate(1000);
+  const play = await pictureColours(await screenshot("play"), { track: [0.15, 0.45, 0.85, 0.9] });
+  const moved = pictureDistance(play, menuPicture);
+  say(`play picture: ${flatText(play.whole)}; the track's area ${flatText(play.track)}; ` +
+              `${moved.toFixed(0)} from the menu's picture; ${fps.toFixed(0)} frames a second`);
+  if (play.whole.colours < 8 || play.whole.dominant > 0.9) fail("the picture during play is (nearly) one flat colour");
+  if (moved < 10) fail("the picture during play is still the main menu's");
+  if (play.track.colours < 24 || play.track.dominant > 0.6 || play.track.bright < 0.002)
+    fail("the picture during play shows no track where the ball rides: " + flatText(play.track));
 
-  // 4. The summary the page printed. (Once a run ends in the browser, its summary line is the one
-  //    awaited here.)
-  const summary = lineMatching(kSummary, first.from);
-  console.log("web check: summary: " + summary);
+  // 4. The run ends and the page prints its summary line, as the headless program does.
+  const runLine = await waitFor("the end of the run", () => lineMatching(kRunLine, runFrom), kRunTimeoutMs);
+  say("the run: " + runLine);
+  if (!/: won/.test(runLine)) fail("the bot did not win the run: " + runLine);
+  const back = await waitFor("the main menu after the run", () => {
+    const menu = lineIndex(/^main menu: up/, lineIndex(kRunLine, runFrom));
+    return menu >= 0 && lineMatching(kSummary, menu);
+  }, 60_000);
+  say("back at the menu: " + back);
+  const synced = await storageDone();
+  await waitFor("the run's progress reaching IndexedDB", () => storageIdle(0), 10_000);
+  const saved = await readProgress();
+  if (!saved) fail("the game saved no progress after the run");
 
   // 5. Hiding the tab pauses the game and saves: the page's visibility is switched the way a phone
   //    switches it when the player leaves, and the loop must log the pause and push the data folder to
   //    IndexedDB; showing it again resumes.
-  const synced = await evaluate(`(Module.skybeatStorage && Module.skybeatStorage.done) || 0`);
   let from = lines.length;
   await setHidden(true);
   await waitFor("the pause when the tab is hidden", () => lineMatching(/page hidden: the game pauses/, from), 5_000);
-  await waitFor("the progress reaching IndexedDB",
-                () => evaluate(`(Module.skybeatStorage && Module.skybeatStorage.done > ${synced} &&
-                                 !Module.skybeatStorage.running) || false`), 10_000);
+  await waitFor("the progress reaching IndexedDB", () => storageIdle(synced), 10_000);
   from = lines.length;
   await setHidden(false);
   await waitFor("the game going on when the tab is shown", () => lineMatching(/page shown: the game goes on/, from), 5_000);
 
-  // 6. The progress survives a reload. What the game saved is read back entry by entry. A new player
-  //    has nothing to save until a run ends; then a player's progress (the track of the first load,
-  //    opened) is put into the data folder the way the game stores it, and the reloaded game must
-  //    count it and move on to the next closed track.
-  let before = await readProgress();
-  let seeded = false;
-  if (!before) {
-    seeded = true;
-    const guid = (first.summary.match(/\(GUID ([^)]+)\)/) || [])[1];
-    if (!guid) fail("the summary names no track: " + first.summary);
-    before = JSON.stringify({ [guid]: 1 }, null, 2);
-    await evaluate(`new Promise((ok, no) => {
-      FS.writeFile("/data/prefs.json", ${JSON.stringify(before)});
-      FS.syncfs(false, (err) => err ? no(err) : ok(true));
-    })`);
-  }
-  const again = await loadGame(`${origin}/index.html?autoplay=1`);
+  // 6. The progress survives a reload: every entry the game saved is read back unchanged, and the
+  //    reloaded game itself counts the track it won as opened.
+  const before = await readProgress();
+  const again = await loadGame(`${origin}/index.html`);
   const after = await readProgress();
   if (!after) fail("the progress was not kept across the reload");
   const flat = (o, p = "") => Object.entries(o).flatMap(([k, v]) =>
@@ -281,10 +343,11 @@ try {
   const entries = flat(JSON.parse(before));
   const lost = entries.filter(([k, v]) => afterMap.get(k) !== v);
   if (lost.length) fail("entries lost or changed by the reload: " + lost.map(([k]) => k).join(", "));
-  if (seeded && (!/\b1 opened\b/.test(again.summary) || again.summary === first.summary))
-    fail("the reloaded game does not show the kept progress: " + again.summary);
-  console.log(`web check: progress kept across the reload (${entries.length} entries, ` +
-              (seeded ? "a player's saved progress" : "saved by the game") + "): " + again.summary);
+  const opened = (line) => Number((line.match(/\b(\d+) opened\b/) || [])[1] ?? NaN);
+  if (!(opened(again.summary) > opened(first.summary)))
+    fail(`the reloaded game does not count the won track: before the run "${first.summary}", after the reload "${again.summary}"`);
+  say(`progress kept across the reload (${entries.length} entries saved by the game; the page interactive ` +
+      `after ${again.interactiveMs} ms): ${again.summary}`);
 
   // 7. A damaged progress file in IndexedDB follows the desktop's rule: the game starts from defaults
   //    and keeps the damaged file beside it (moved aside, kept across the next reload), nothing lost.
@@ -295,17 +358,15 @@ try {
   })`);
   const broken = await loadGame(`${origin}/index.html`);
   if (!/\b0 opened\b/.test(broken.summary)) fail("a damaged file did not start the game from defaults: " + broken.summary);
-  await waitFor("the moved-aside file reaching IndexedDB",
-                () => evaluate(`(Module.skybeatStorage && Module.skybeatStorage.done > 0 &&
-                                 !Module.skybeatStorage.running) || false`), 10_000);
+  await waitFor("the moved-aside file reaching IndexedDB", () => storageIdle(0), 10_000);
   await loadGame(`${origin}/index.html`);
   const keptAside = await evaluate(`FS.readdir("/data").filter((n) => n !== "." && n !== ".." && n !== "prefs.json")
                                       .filter((n) => FS.readFile("/data/" + n, { encoding: "utf8" }) === ${JSON.stringify(damaged)})`);
   if (!keptAside.length) fail("the damaged progress file was not kept across a reload");
-  console.log("web check: a damaged progress file was kept as /data/" + keptAside[0] + " and the game started from defaults");
+  say("a damaged progress file was kept as /data/" + keptAside[0] + " and the game started from defaults");
 
   if (problems.length) fail("the page threw: " + problems.join(" | "));
-  console.log("web check: passed");
+  say("passed");
 } catch (e) {
   if (!process.exitCode) {
     console.error("web check: FAILED: " + e.message);

@@ -35,6 +35,12 @@ void KeepDriverLoaded() {
 #endif
 }
 
+// SDL's video drivers that show nothing on any screen.
+bool IsInvisibleDriver(const char* driver) {
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+           SDL_strcasecmp(driver, "evdev") == 0;
+}
+
 // Where the window goes when no size is asked for: remembered or fitted, centred in the usable area.
 PixelBox ChooseWindow(const PixelBox& usable, const std::optional<WindowSize>& remembered) {
     if (remembered && WindowSizeFits(remembered->width, remembered->height, usable))
@@ -58,6 +64,17 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const DesktopOptions& optio
         return nullptr;
     }
     std::unique_ptr<DesktopWindow> w(new DesktopWindow());
+    // When no display answers (none set, or an X server that is restarting), SDL falls back to a
+    // driver that draws nowhere: the game would run unseen on an invented 1024 x 768 screen. That is
+    // only wanted when asked for by name.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && IsInvisibleDriver(driver)) {
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (!asked || SDL_strcasecmp(asked, driver) != 0) {
+            error = std::string("no display could be opened (SDL fell back to its \"") + driver +
+                    "\" video driver)";
+            return nullptr;
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -9,31 +9,36 @@ namespace sb::shaders {
     "uniform vec3 uCameraPosition;\n"                                                                  \
     "uniform vec4 uFogColor;\n"                                                                        \
     "uniform vec2 uFogRange;  // start, end distance; end <= start: no fog\n"                          \
+    "float FogAmount(vec3 world) {\n"                                                                  \
+    "    if (uFogRange.y <= uFogRange.x) return 0.0;\n"                                                \
+    "    return clamp((distance(world, uCameraPosition) - uFogRange.x) /\n"                            \
+    "                 (uFogRange.y - uFogRange.x), 0.0, 1.0);\n"                                       \
+    "}\n"                                                                                              \
     "vec3 ApplyFog(vec3 rgb, vec3 world) {\n"                                                          \
-    "    float fog = 0.0;\n"                                                                           \
-    "    if (uFogRange.y > uFogRange.x)\n"                                                             \
-    "        fog = clamp((distance(world, uCameraPosition) - uFogRange.x) /\n"                         \
-    "                    (uFogRange.y - uFogRange.x), 0.0, 1.0);\n"                                    \
+    "    float fog = FogAmount(world);\n"                                                              \
     "    return uAdditive > 0.5 ? rgb * (1.0 - fog) : mix(rgb, uFogColor.rgb, fog);\n"                 \
     "}\n"
 
 // A full-screen triangle made from the vertex number; the gradient runs over the camera's viewport.
+// The colour is worked out per vertex and only interpolated per pixel: on a software rasteriser the sky
+// covers every pixel of the frame, and a fragment shader with any arithmetic of its own costs about
+// twice as much fill as one that passes its input through.
 const char* const kSkyVertex = R"(
-out float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 vColor;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vHeight = p.y;  // 0 at the bottom of the viewport, 1 at its top
+    vColor = mix(uBottom, uTop, p.y);  // p.y is 0 at the bottom of the viewport, 1 at its top (and 2)
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-uniform vec4 uTop;
-uniform vec4 uBottom;
-in float vHeight;
+in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0));
+    fragColor = vColor;
 }
 )";
 
@@ -84,34 +89,40 @@ void main() {
 }
 )";
 
-// Particles arrive as world-space billboard corners built on the CPU.
-const char* const kParticleVertex = R"(
+// Particles arrive as world-space billboard corners built on the CPU. Their blended layers are most of
+// a level frame's fill on a software rasteriser (the horizon haze is a few dozen overlapping billboards
+// several units wide), so everything but the texel is worked out per vertex: the colour and the fog,
+// as one factor and one addition, rgb * (1 - fog) * texel + fog colour * fog (no addition for additive
+// colours, which fade out). A billboard is small against its distance from the camera, so the fog
+// varies linearly enough across it to be interpolated.
+const char* const kParticleVertex = SB_GLSL_FOG R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform vec4 uColor;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vWorld;
+out vec4 vScale;   // the texel is multiplied by this
+out vec3 vOffset;  // then the fog's share of the colour is added
 void main() {
+    vec4 color = uColor * aColor;
+    float fog = FogAmount(aPosition);
+    vScale = vec4(color.rgb * (1.0 - fog), color.a);
+    vOffset = uAdditive > 0.5 ? vec3(0.0) : uFogColor.rgb * fog;
     vUv = aUv;
-    vColor = aColor;
-    vWorld = aPosition;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-const char* const kParticleFragment = SB_GLSL_FOG R"(
+const char* const kParticleFragment = R"(
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vWorld;
+in vec4 vScale;
+in vec3 vOffset;
 out vec4 fragColor;
 void main() {
-    vec4 color = uColor * texture(uTexture, vUv) * vColor;
-    color.rgb = ApplyFog(color.rgb, vWorld);
-    fragColor = color;
+    vec4 t = texture(uTexture, vUv);
+    fragColor = vec4(t.rgb * vScale.rgb + vOffset, t.a * vScale.a);
 }
 )";
 

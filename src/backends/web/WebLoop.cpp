@@ -64,6 +64,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
 }  // namespace
 
 WebLoop::~WebLoop() {
+    hooks_.reset();  // they may hold handles into the world
     world_.reset();  // the audio device and the GL objects go while the context is still there
     renderer_.reset();
     canvas_.reset();
@@ -113,8 +114,18 @@ void WebLoop::Start(std::unique_ptr<WebLoop> loop, int64_t maxFrames) {
     emscripten_set_main_loop(FrameCallback, 0, 0);
 }
 
+bool WebLoop::StepFixed(double seconds) {
+    if (!dynamic_cast<VirtualClock*>(&world_->Clock()) || seconds <= 0) return false;
+    fixed_.emplace(seconds);
+    return true;
+}
+
+void WebLoop::AnnounceInteractive() {
+    EM_ASM({ Module.skybeatInteractive&& Module.skybeatInteractive(); });
+}
+
 void WebLoop::SaveNow() {
-    if (save_) save_();
+    if (hooks_) hooks_->Save(*world_);
     storage_->SyncNow();
 }
 
@@ -139,7 +150,10 @@ void WebLoop::Frame() {
     const bool hidden =
         emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden;
     SetHidden(hidden);
-    if (hidden_) return;
+    if (hidden_) {
+        if (fixed_) fixed_->Restart();  // the time away is not owed to the game
+        return;
+    }
     if (maxFrames_ >= 0 && frames_ >= maxFrames_) {
         emscripten_cancel_main_loop();
         return;
@@ -149,10 +163,19 @@ void WebLoop::Frame() {
     InputState& in = world_->Input();
     input_.SetScreen(in, canvas_->CssWidth(), canvas_->CssHeight(), canvas_->PixelWidth(),
                      canvas_->PixelHeight());
-    input_.BeginFrame(in);
-    input_.EndFrame(in);
-    world_->Step();
-    ++frames_;
+    // One step a frame on the real clock; on the fixed step, as many as the real time since the last
+    // frame holds.
+    auto* fixedClock = fixed_ ? static_cast<VirtualClock*>(&world_->Clock()) : nullptr;
+    const int steps = fixed_ ? fixed_->Take(emscripten_get_now() / 1000.0) : 1;
+    for (int i = 0; i < steps && (maxFrames_ < 0 || frames_ < maxFrames_); ++i) {
+        input_.BeginFrame(in);
+        input_.EndFrame(in);
+        if (hooks_) hooks_->BeforeStep(*world_);
+        if (fixedClock) fixedClock->Advance(fixed_->StepSeconds());
+        world_->Step();
+        ++frames_;
+        if (hooks_) hooks_->AfterStep(*world_);
+    }
     renderer_->Render(*world_, canvas_->PixelWidth(), canvas_->PixelHeight());
     // The page (and its test) can tell a frame with nothing to draw from a broken picture.
     const int draws = renderer_->LastFrame().drawCalls;
@@ -160,7 +183,6 @@ void WebLoop::Frame() {
         reportedDraws_ = draws;
         EM_ASM({ Module.skybeatDrawCalls = $0; }, draws);
     }
-    if (afterFrame_) afterFrame_();
     storage_->Watch();
 }
 

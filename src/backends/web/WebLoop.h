@@ -1,19 +1,21 @@
-// The browser run: owns the world (made with a RealClock), the canvas with its WebGL 2 context, the GL
-// renderer of the desktop backend (its shaders in the "300 es" dialect), the input translation and
-// the storage sync, and lets the browser call Frame once per display refresh. The page cannot block,
+// The browser run: owns the world (on a RealClock, stepped once a frame; or on a VirtualClock stepped
+// at a fixed rate, see StepFixed), the canvas with its WebGL 2 context, the GL renderer of the desktop
+// backend (its shaders in the "300 es" dialect), the input translation, the storage sync and the
+// program's frame hooks, and lets the browser call Frame once per display refresh. The page cannot block,
 // so Start hands the loop to the browser and returns; the loop then lives as long as the page.
 //
 // While the tab is hidden the world does not step and the sound is paused (browsers stop calling
 // frames in hidden tabs anyway; the frame after the return is capped by the world's longest step); the
 // world's AppPresence service tells the game of each change.
-// Hiding the page also saves the progress through `save` and pushes it to IndexedDB: a phone may end
+// Hiding the page also saves the progress through the hooks and pushes it to IndexedDB: a phone may end
 // a hidden page without any other warning.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "backends/web/FixedSteps.h"
 #include "backends/web/WebInput.h"
 #include "backends/web/WebStorage.h"
 
@@ -22,6 +24,19 @@ namespace sb {
 class GlRenderer;
 class WebCanvas;
 class World;
+
+// What the program adds to each frame of the page: the loop owns it and calls it around every frame
+// the world steps, and to save when the page is hidden or closed.
+class WebFrameHooks {
+public:
+    virtual ~WebFrameHooks() = default;
+    // After the page's input is written, before the world steps.
+    virtual void BeforeStep(World&) {}
+    // After every step of the world.
+    virtual void AfterStep(World&) {}
+    // The page is being hidden or closed: save now (the storage is pushed after).
+    virtual void Save(World&) {}
+};
 
 class WebLoop {
 public:
@@ -34,15 +49,19 @@ public:
     WebLoop& operator=(const WebLoop&) = delete;
 
     World& GetWorld() { return *world_; }
-    // Called when the page is hidden or closed, before the storage is pushed.
-    void OnHide(std::function<void()> save) { save_ = std::move(save); }
-    // Called after every frame the world stepped.
-    void OnFrame(std::function<void()> fn) { afterFrame_ = std::move(fn); }
+    void SetHooks(std::unique_ptr<WebFrameHooks> hooks) { hooks_ = std::move(hooks); }
+    // Steps the world in steps of `seconds` of its VirtualClock, as many each frame as the real time
+    // since the last frame holds, instead of once a frame on its real clock: what the game does then no
+    // longer depends on how fast the browser draws (a software renderer may draw a few frames a second).
+    // False when the world's clock is no VirtualClock.
+    bool StepFixed(double seconds);
+    // Tells the page the game is ready for the player (its test times the page by it).
+    static void AnnounceInteractive();
     // Saves and pushes now (the page's own hook, used when it is being closed).
     void SaveNow();
 
     // Gives the loop to the browser for the life of the page; `maxFrames` >= 0 stops it after that
-    // many frames (the world is kept, so the page can still be inspected).
+    // many steps of the world (the world is kept, so the page can still be inspected).
     static void Start(std::unique_ptr<WebLoop> loop, int64_t maxFrames);
     // The running loop, or nullptr before Start.
     static WebLoop* Running();
@@ -59,8 +78,8 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     WebInput input_;
     std::unique_ptr<WebStorage> storage_;
-    std::function<void()> save_;
-    std::function<void()> afterFrame_;
+    std::unique_ptr<WebFrameHooks> hooks_;
+    std::optional<FixedSteps> fixed_;  // set: the world's clock is a VirtualClock the loop advances
     int64_t frames_ = 0;
     int64_t maxFrames_ = -1;
     int reportedDraws_ = -1;

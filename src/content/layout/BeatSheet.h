@@ -36,6 +36,11 @@ struct BeatSheet {
     std::set<int> accents;  // beats with an accented onset
     std::set<int> kickSteps, snareSteps;
     std::vector<SongSection> sections;  // in song order, covering the beats
+    // The audio opens with music before beat 0 that carries no hit a platform may land on (the intro
+    // of an imported song, kept whole): the ball waits on the first platform through it, which stands
+    // over no hit, and lands first on beat 0 (or the first hit after it a jump can reach). The
+    // composer's files never have one: their first platform is on a hit at the start of the audio.
+    bool leadIn = false;
 
     // The section holding `beat` (the last one for beats past the end).
     const SongSection& SectionOf(int beat) const;

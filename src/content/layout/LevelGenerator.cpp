@@ -85,6 +85,22 @@ LoadResult<LevelDataset> GenerateTrack(const BeatSheet& sheet, const TrackPlan& 
     int cursorBeat = 0;    // where the last platform ends (its tail for rides and slides)
     double steerFrom = 0;  // z from which the ball is free to steer toward the next platform
     double jumpFrom = 0;   // z where the jump to the next platform starts
+    if (sheet.leadIn && sheet.offset > 0.0) {
+        // Through a lead-in the ball waits on the first platform: a ride without sway (the platform
+        // follows the steering, so nothing can be missed before the music's first hit) that ends a
+        // shortest jump before beat 0. A lead-in too short for that is jumped over from a simple
+        // platform, onto beat 0 or the first beat a jump can reach.
+        const double leadBeats = sheet.offset * beatsPerSecond;
+        if (leadBeats >= minGap + 1.0) {
+            PlatformSetting& pad = track.PlatformSettings.front();
+            pad.Type = PlatformType::Moved;
+            pad.Length = static_cast<float>((leadBeats - minGap) * unitsPerBeat);
+            jumpFrom = pad.Length - TrackLayout::kRideEndsEarly;
+            cursorBeat = -minGap;
+        } else {
+            cursorBeat = std::max(0, static_cast<int>(std::ceil(minGap - leadBeats - 1e-9))) - minGap;
+        }
+    }
     SideRange last{0.0f, 0.0f};
     float lastX = 0.0f;
     const SongSection* lastSection = &sheet.SectionOf(0);
@@ -162,8 +178,9 @@ LoadResult<LevelDataset> GenerateTrack(const BeatSheet& sheet, const TrackPlan& 
     if (track.PlatformSettings.size() < 2)
         return AssetError{planFile, "music",
                           "the music \"" + sheet.name + "\" is too short for a track at this difficulty"};
-    // Every landing is heard: a platform reaches the ball z / speed seconds in, on a hit.
-    for (size_t i = 0; i < track.PlatformSettings.size(); ++i) {
+    // Every landing is heard: a platform reaches the ball z / speed seconds in, on a hit. The first
+    // one, waiting through a lead-in, is stood on and never landed on.
+    for (size_t i = sheet.leadIn ? 1 : 0; i < track.PlatformSettings.size(); ++i) {
         const double seconds = track.PlatformSettings[i].Z / speed;
         if (sheet.DistanceToHit(seconds) > kMaxHitDistance) {
             char at[32];

@@ -18,9 +18,9 @@ namespace sb::layout {
 constexpr double kMaxHitDistance = 0.010;
 
 // `planFile` names the description in messages. Fails when the music leaves no room for a track,
-// when a platform (the first, at the start of the music, included) has no hit within
-// kMaxHitDistance, or when the result would break a rule of play (TrackLayout), which is a fault of
-// the generator.
+// when a platform (the first, at the start of the music, included, unless it waits through the
+// sheet's lead-in) has no hit within kMaxHitDistance, or when the result would break a rule of play
+// (TrackLayout), which is a fault of the generator.
 LoadResult<LevelDataset> GenerateTrack(const BeatSheet& sheet, const TrackPlan& plan,
                                        const std::string& planFile);
 

@@ -102,6 +102,7 @@ AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<AudioClip> clip, double st
             v.ended = false;
             v.loop = settings.loop;
             v.volume = ClampGain(settings.volume);
+            v.bus = settings.bus;
             v.pitch = ClampPitch(settings.pitch);
             v.frames = v.clip->FrameCount();
             v.clipRate = v.clip->SampleRate();
@@ -192,6 +193,21 @@ void AudioMixer::SetLoop(VoiceId id, bool loop) {
     v->loop = loop;
 }
 
+void AudioMixer::SetBus(VoiceId id, AudioBus bus) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = Find(id)) v->bus = bus;
+}
+
+void AudioMixer::SetBusVolume(AudioBus bus, float volume) {
+    std::lock_guard lock(mutex_);
+    buses_[static_cast<size_t>(bus)] = ClampGain(volume);
+}
+
+float AudioMixer::BusVolume(AudioBus bus) const {
+    std::lock_guard lock(mutex_);
+    return buses_[static_cast<size_t>(bus)];
+}
+
 void AudioMixer::SetMasterVolume(float volume) {
     std::lock_guard lock(mutex_);
     master_ = ClampGain(volume);
@@ -256,7 +272,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
     const double end = static_cast<double>(n);
     double pos = v.anchorFrame + static_cast<double>(cursor_ - v.anchorCursor) * v.step;
     if (v.loop && pos >= end) pos = std::fmod(pos, end);
-    const float gain = v.volume;
+    const float gain = v.volume * buses_[static_cast<size_t>(v.bus)];
     for (int i = 0; i < frames; ++i) {
         if (pos >= end) {
             if (!v.loop) {

@@ -1,6 +1,7 @@
 // The one mixer: sums every playing voice into interleaved stereo float at the device rate, resampling
-// each clip (linear interpolation; clip rate → device rate, times pitch), with a volume per voice and a
-// master volume.
+// each clip (linear interpolation; clip rate → device rate, times pitch), with a volume per voice, a
+// volume per bus (every voice plays on the music or the effects bus, so the player's two volumes apply
+// to whatever is already sounding) and a master volume.
 //
 // Its sample cursor (frames rendered so far) is the music clock. A voice does not count its own
 // progress: it remembers the cursor and clip frame at its last start, seek, pitch change or resume, and
@@ -21,10 +22,14 @@ namespace sb {
 
 class AudioClip;
 
+// The group a voice is mixed in; each has its own volume.
+enum class AudioBus : uint8_t { Music, Effects };
+
 class AudioMixer {
 public:
     static constexpr int kDefaultSampleRate = 48000;
     static constexpr int kMaxVoices = 32;
+    static constexpr int kBusCount = 2;
 
     // Names one voice; stale once the voice ends (a slot reused later gets a new serial).
     struct VoiceId {
@@ -37,6 +42,7 @@ public:
         float volume = 1;  // 0..1
         float pitch = 1;   // playback-rate factor, 0..kMaxPitch
         bool loop = false;
+        AudioBus bus = AudioBus::Effects;
     };
     static constexpr float kMaxPitch = 3;
 
@@ -66,9 +72,13 @@ public:
     void SetVolume(VoiceId id, float volume);
     void SetPitch(VoiceId id, float pitch);
     void SetLoop(VoiceId id, bool loop);
+    void SetBus(VoiceId id, AudioBus bus);
 
     void SetMasterVolume(float volume);
     float MasterVolume() const;
+    // 0..1 (clamped like a voice's volume), applied from the next render block on.
+    void SetBusVolume(AudioBus bus, float volume);
+    float BusVolume(AudioBus bus) const;
 
     // One consistent reading of a voice against the music clock (taken under one lock, so a render
     // block cannot fall between the position and the cursor), for clocks that follow a voice.
@@ -114,6 +124,7 @@ private:
         bool loop = false;
         float volume = 1;
         float pitch = 1;
+        AudioBus bus = AudioBus::Effects;
         int64_t frames = 0;  // clip frames when started
         double clipRate = 0;
         double step = 1;           // clip frames per device frame
@@ -143,6 +154,7 @@ private:
     uint32_t nextSerial_ = 1;
     int64_t cursor_ = 0;
     float master_ = 1;
+    std::array<float, kBusCount> buses_{1, 1};
     double advanceRemainder_ = 0;
     std::vector<float> scratch_;  // Advance's render target, sized once
 };

@@ -68,6 +68,11 @@ void AudioSource::SetLoop(bool loop) {
     if (AudioMixer* mixer = FindMixer()) state_.SetLoop(*mixer, loop);
 }
 
+void AudioSource::SetBus(AudioBus bus) {
+    auto* audio = GetWorld().Service<AudioService>();  // none yet: kept for the first voice, unsaid
+    state_.SetBus(audio ? &audio->Mixer() : nullptr, bus);
+}
+
 void AudioSource::OnDisable() {
     Stop();
 }

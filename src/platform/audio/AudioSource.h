@@ -35,6 +35,9 @@ public:
     void SetPitch(float pitch);
     bool Loop() const { return state_.Loop(); }
     void SetLoop(bool loop);
+    // Effects unless set: music sources say so, and the player's music volume applies to them.
+    AudioBus Bus() const { return state_.Bus(); }
+    void SetBus(AudioBus bus);
 
     double ClipLength() const { return state_.ClipLength(); }
     // The mixer voice playing this source (invalid while stopped).

@@ -111,6 +111,11 @@ void AudioSourceState::SetLoop(AudioMixer& mixer, bool loop) {
     mixer.SetLoop(voice_, loop);
 }
 
+void AudioSourceState::SetBus(AudioMixer* mixer, AudioBus bus) {
+    settings_.bus = bus;
+    if (mixer) mixer->SetBus(voice_, bus);
+}
+
 double AudioSourceState::ClipLength() const {
     return clip_ ? clip_->LengthSeconds() : 0.0;
 }

@@ -49,6 +49,10 @@ public:
     void SetPitch(AudioMixer& mixer, float pitch);
     bool Loop() const { return settings_.loop; }
     void SetLoop(AudioMixer& mixer, bool loop);
+    AudioBus Bus() const { return settings_.bus; }
+    // The bus the source plays on, kept for its next voice; moves the playing voice too (when a mixer
+    // is given).
+    void SetBus(AudioMixer* mixer, AudioBus bus);
 
     // Length of the clip in seconds (0 without a clip); known while its data is unloaded.
     double ClipLength() const;

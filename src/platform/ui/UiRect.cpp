@@ -1,5 +1,6 @@
 #include "platform/ui/UiRect.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -136,6 +137,11 @@ bool UiRect::ScreenPointToLocal(Vector2 screen, Vector2& local) const {
     const Canvas* canvas = GetCanvas();
     if (!canvas) return false;
     const Transform& t = GetTransform();
+    // A rectangle scaled to nothing on the screen's plane covers no point (its inverse does not exist;
+    // the matrix inverse would fall back to the identity and "find" points far away).
+    const Matrix4 toWorld = t.LocalToWorld();
+    const float planeDet = toWorld.At(0, 0) * toWorld.At(1, 1) - toWorld.At(0, 1) * toWorld.At(1, 0);
+    if (!(std::fabs(planeDet) > 1e-12f)) return false;
     Vector3 world = canvas->ScreenToWorld().MultiplyPoint({screen.x, screen.y, 0});
     world.z = t.Position().z;
     const Vector3 l = t.InverseTransformPoint(world);

@@ -1,9 +1,14 @@
-// The main menu's fold-out settings panel: a gear button that opens and closes the panel (its width
-// tweens between the closed width read on the first frame and _openWidth), the sound and vibration
-// switches inside it, and the button that opens the audio latency calibration ("Calibration"). The
-// switches' truth lives in the sound service (IsActive, "IS_SOUND") and the game manager (Vibration,
-// "VIBRO"); the panel only mirrors it in its two icons. Turning sound on plays the UI sound; turning
-// vibration on vibrates once.
+// The main menu's fold-out settings panel: a gear button that opens and closes the panel (its size
+// tweens between the closed size read on the first frame and openWidth × openHeight), the sound and
+// vibration switches inside it, and the button that opens the audio latency calibration
+// ("Calibration"). The switches' truth lives in the sound service (IsActive, "IS_SOUND") and the game
+// manager (Vibration, "VIBRO"); the panel only mirrors it in its two icons. Turning sound on plays the
+// UI sound; turning vibration on vibrates once.
+//
+// Under the switches, two sliders set the music and effects volumes (0..100 %, kept by the sound
+// service): a press or drag is heard at once, each shows its percentage, and both are dimmed while the
+// sound is off (they still move; the volumes come back when sound is turned on). A change of the
+// effects volume plays the UI sound as a sample, at most every kSampleInterval seconds while dragging.
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -11,14 +16,21 @@
 namespace sb {
 
 class Button;
+class Label;
+class Slider;
 class SwapSprite;
+class UiGroup;
 class UiRect;
 
 class ButtonSettings final : public Component {
 public:
+    static constexpr double kSampleInterval = 0.2;
+    static constexpr float kDimmedAlpha = 0.45f;
+
     struct Parts {
         float timeAnimation = 0.5f;
         float openWidth = 90.0f;
+        float openHeight = 0;  // 0: the closed height (the panel only widens)
         UiRect* maskRect = nullptr;
         SwapSprite* spriteSound = nullptr;
         SwapSprite* spriteVibro = nullptr;
@@ -26,6 +38,11 @@ public:
         Button* soundButton = nullptr;
         Button* vibroButton = nullptr;
         Button* calibrationButton = nullptr;  // opens the audio latency calibration
+        Slider* musicSlider = nullptr;
+        Slider* effectsSlider = nullptr;
+        Label* musicText = nullptr;  // "80%"
+        Label* effectsText = nullptr;
+        UiGroup* volumeGroup = nullptr;  // both sliders, dimmed while the sound is off
     };
     void SetParts(const Parts& parts);
 
@@ -33,6 +50,9 @@ public:
     void PressSound();
     void PressVibro();
     void PressCalibration();
+    // What the sliders do (whole percent, clamped).
+    void SetMusicVolume(int percent);
+    void SetEffectsVolume(int percent);
 
     bool IsOpen() const { return _isOpen; }
     bool IsSound() const { return _isSound; }
@@ -50,6 +70,7 @@ private:
 
     float _timeAnimation = 0.5f;
     float _openWidth = 90.0f;
+    float openHeight_ = 0;
     Ref<UiRect> _maskRect;
     Ref<SwapSprite> _spriteSound;
     Ref<SwapSprite> _spriteVibro;
@@ -57,10 +78,17 @@ private:
     bool _isSound = true;
     bool _isVibro = true;
     float _defaultX = 0;
+    float defaultY_ = 0;
     Ref<Button> settingsButton_;
     Ref<Button> soundButton_;
     Ref<Button> vibroButton_;
     Ref<Button> calibrationButton_;
+    Ref<Slider> musicSlider_;
+    Ref<Slider> effectsSlider_;
+    Ref<Label> musicText_;
+    Ref<Label> effectsText_;
+    Ref<UiGroup> volumeGroup_;
+    double lastSampleAt_ = -1;  // unscaled time of the last effects sample (-1: none yet)
 };
 
 }  // namespace sb

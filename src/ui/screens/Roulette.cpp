@@ -65,6 +65,7 @@ void Roulette::ShowRW() {
         [self] {
             Roulette* roulette = self.Get();
             if (!roulette) return;
+            roulette->rewarded_ = true;
             World& w = roulette->GetWorld();
             screens::PlaySoundTwice(w, SoundEnum::Coin);
             const int64_t amount = int64_t(roulette->xMultiplier) * roulette->_claimsCoins;

@@ -43,6 +43,9 @@ public:
     float X() const { return x; }
     int XMultiplier() const { return xMultiplier; }
     int32_t ClaimsCoins() const { return _claimsCoins; }
+    Button* ClaimButton() const { return parts_.button; }
+    // The advert's reward was taken: the shown amount went to the wallet and the roulette is final.
+    bool Rewarded() const { return rewarded_; }
 
     std::string_view TypeName() const override { return "Roulette"; }
 
@@ -56,6 +59,7 @@ private:
     float x = 0;
     int xMultiplier = 2;
     int32_t _claimsCoins = 0;
+    bool rewarded_ = false;
 };
 
 }  // namespace sb

@@ -124,8 +124,12 @@ void _7DaysScreen::OpenCurrentReward(int multiply) {
                 prefs->SetString(kDateKey, screen->_dateTimeString);
                 prefs->Save();
             }
-            // The next prize is the next tile, also for a screen left open past midnight.
+            // The next prize is the next tile, also for a screen left open past midnight; and the next
+            // claim of that screen is dated today, so once it is in, today matches and nothing more
+            // can be claimed until the next date (otherwise each claim would store the opening date
+            // again and the screen would hand out every prize in a row).
             ++screen->_countDays;
+            screen->_dateTimeString = screen->Today();
             if (UiGroup* group = screen->parts_.groupButtons) group->SetInteractable(true);
             if (auto* menu = dynamic_cast<MainMenuLink*>(screen->_mainMenuScreen.Get())) menu->Check7Days();
             screen->CheckButtons();

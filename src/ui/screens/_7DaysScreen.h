@@ -2,8 +2,10 @@
 // player claims. "DAILY_COUNT" counts the prizes taken (the index of the next one) and
 // "LAST_DATE_7DAYS" holds the local date of the last claim as "dd/MM/yyyy"; a claim is possible
 // whenever today's text differs from it, so missed days lose nothing and a clock set back allows a
-// claim too. A coin prize can be doubled by a rewarded advert ("DOUBLE_7DAYS_REWARD"). The main menu
-// shows it with itself as the data and is told after each claim.
+// claim too. A claim stores the date the screen was opened on; a screen left open past midnight
+// then offers the new date's prize once, dated that day, and no more. A coin prize can be doubled by a
+// rewarded advert ("DOUBLE_7DAYS_REWARD"). The main menu shows it with itself as the data and is told after
+// each claim.
 //
 // Stored values may come from an edited or older file: a stored date that is not a date counts as no
 // claim (logged); a count below 0 reads as 0 and one above 7 as 7 (logged); with no prize left to

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -106,6 +107,24 @@ TEST(DesktopLoopWindowTest, TheWindowOpensFittedRememberedOrAsAsked) {
         EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "remembered size"));
     }
+}
+
+// With no display to reach, SDL would pick a driver that draws nowhere and the game would run unseen on
+// an invented 1024 x 768 screen; the window says there is no display instead.
+TEST(DesktopLoopWindowTest, NoReachableDisplayIsAnErrorNotAnInvisibleWindow) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "needs a display: ctest runs this program under xvfb-run";
+    const std::string kept = display;
+    ASSERT_EQ(setenv("DISPLAY", ":4093", 1), 0);  // no server there
+    DesktopOptions options;
+    options.hiddenWindow = true;
+    options.windowWidth = 180;
+    options.windowHeight = 320;
+    std::string error;
+    std::unique_ptr<DesktopWindow> window = DesktopWindow::Create(options, error);
+    setenv("DISPLAY", kept.c_str(), 1);
+    EXPECT_FALSE(window);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
 }
 
 TEST(DesktopLoopWindowTest, ALandscapeWindowShowsThe916PictureCentredBetweenBlackBars) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     static constexpr int kHeight = 640;
 
     static void SetUpTestSuite() {
+        // The window takes SDL's drawing-nowhere driver only when it is asked for by name.
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!x11 || !*x11) && (!wayland || !*wayland)) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         DesktopOptions options;
         options.windowWidth = kWidth;
         options.windowHeight = kHeight;

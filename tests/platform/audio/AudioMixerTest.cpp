@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <limits>
+#include <string>
 #include <thread>
 
 #include "platform/audio/AudioClip.h"
@@ -59,6 +60,37 @@ TEST(AudioMixer, SumsVoicesWithTheirVolumesAndTheMaster) {
     mixer.Start(Constant({0.9f}, 48000, 1), 0, {});
     out = RenderFrames(mixer, 1);
     EXPECT_FLOAT_EQ(out[0], 1.0f);  // the sum is clipped to the output range
+}
+
+// The music and effects buses: each voice is scaled by its own bus's volume, under the master.
+TEST(AudioMixer, EachBusScalesOnlyItsOwnVoices) {
+    AudioMixer mixer;
+    const AudioMixer::VoiceId song = mixer.Start(Constant({0.5f}, 48000, 1), 0, {.bus = AudioBus::Music});
+    mixer.Start(Constant({0.25f}, 44100, 1), 0, {});  // effects unless said
+    struct Case {
+        float music, effects, out;
+    };
+    const Case cases[] = {{1, 1, 0.75f}, {0.5f, 1, 0.5f}, {1, 0.5f, 0.625f}, {0.5f, 0.5f, 0.375f}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.music) + " / " + std::to_string(c.effects));
+        mixer.SetBusVolume(AudioBus::Music, c.music);
+        mixer.SetBusVolume(AudioBus::Effects, c.effects);
+        const std::vector<float> out = RenderFrames(mixer, 4);
+        for (float v : out)
+            EXPECT_FLOAT_EQ(v, c.out);
+    }
+    // A playing voice moved to the other bus is heard at that bus's volume from the next block.
+    mixer.SetBusVolume(AudioBus::Music, 0);
+    mixer.SetBusVolume(AudioBus::Effects, 1);
+    mixer.SetBus(song, AudioBus::Effects);
+    EXPECT_FLOAT_EQ(RenderFrames(mixer, 1)[0], 0.75f);
+    mixer.SetMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(RenderFrames(mixer, 1)[0], 0.375f);
+
+    mixer.SetBusVolume(AudioBus::Music, 7);
+    EXPECT_EQ(mixer.BusVolume(AudioBus::Music), 1.0f);
+    mixer.SetBusVolume(AudioBus::Music, -1);
+    EXPECT_EQ(mixer.BusVolume(AudioBus::Music), 0.0f);
 }
 
 TEST(AudioMixer, SilenceWithoutVoices) {

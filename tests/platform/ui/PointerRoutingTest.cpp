@@ -103,6 +103,16 @@ TEST(UiPointer, WhatATapInTheMiddleReaches) {
          [](TwoCanvases& t) { t.frontButton->Owner().Find<Image>()->SetRaycastTarget(false); },
          {"back"}},
         {"front button inactive", [](TwoCanvases& t) { t.frontButton->Owner().SetActive(false); }, {"back"}},
+        {"front button scaled to nothing covers no point",
+         [](TwoCanvases& t) {
+             t.frontButton->GetTransform().SetLocalScale({0, 0, 0});
+         },
+         {"back"}},
+        {"front button half size still caught in the middle",
+         [](TwoCanvases& t) {
+             t.frontButton->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+         },
+         {"front"}},
         {"event system off", [](TwoCanvases& t) { t.scene.input->SetEnabled(false); }, {}},
         {"event system object inactive", [](TwoCanvases& t) { t.scene.input->Owner().SetActive(false); }, {}},
     };

@@ -202,6 +202,37 @@ TEST(LevelGenerator, RefusesAPlatformWithNoHitWithin10Ms) {
     }
 }
 
+TEST(LevelGenerator, ALeadInIsWaitedThroughOnTheFirstPlatform) {
+    // 120 BPM, a shortest jump of one beat at Normal; the fixture's intro has hits on even beats.
+    struct Case {
+        const char* what;
+        double offset;             // seconds of music before beat 0
+        PlatformType pad;          // what the ball waits on
+        double firstLandingBeats;  // beats after beat 0
+    };
+    const Case cases[] = {{"shorter than a jump", 0.2, PlatformType::Simple, 2.0},
+                          {"a jump long", 0.6, PlatformType::Simple, 0.0},
+                          {"long: a ride", 5.0, PlatformType::Moved, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BeatSheet sheet = Sheet(120);
+        sheet.offset = c.offset;
+        sheet.duration += c.offset;
+        sheet.leadIn = true;
+        const LevelDataset track = Generate(sheet, Plan(SongDifficulty::Normal, 4));
+        ASSERT_GE(track.PlatformSettings.size(), 10u);
+        const PlatformSetting& pad = track.PlatformSettings[0];
+        EXPECT_EQ(pad.Type, c.pad);
+        EXPECT_EQ(pad.Z, 0.0f);
+        EXPECT_EQ(pad.CurveMovement.Length(), 0u) << "the ride does not sway";
+        const double speed = 120.0 / 60.0 * 4;
+        EXPECT_NEAR(track.PlatformSettings[1].Z / speed, c.offset + c.firstLandingBeats * 0.5, 1e-4);
+        for (size_t i = 1; i < track.PlatformSettings.size(); ++i)
+            EXPECT_LE(sheet.DistanceToHit(track.PlatformSettings[i].Z / speed), kMaxHitDistance) << i;
+        EXPECT_TRUE(TrackLayout::Check(track, SteeringReach{}, sheet.duration).empty());
+    }
+}
+
 TEST(LevelGenerator, MusicTooShortIsAnError) {
     const BeatSheet sheet = Sheet(120, {{"all", 3, true}});
     auto r = GenerateTrack(sheet, Plan(SongDifficulty::Easy, 4), "tracks/Fixture.json");

@@ -1,7 +1,7 @@
 // The run's screens in the shipped game on the virtual clock, driven through taps and keys: the HUD's
 // score, grade labels, wings countdown and pause button; the lose screen's countdown and paid continue;
 // the win screen's record, stars and count-up; the pause screen's restart; the main menu's wing
-// button, daily badge, shop cover and zoom-away; the settings switches; the keyboard.
+// button, daily badge, shop cover and zoom-away; the settings switches and volumes; the keyboard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,12 +21,14 @@
 #include "gameplay/PlayerMovement.h"
 #include "gameplay/ScoreManager.h"
 #include "gameplay/TriggerLose.h"
+#include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/sdk/AdSimulator.h"
 #include "platform/sdk/IHaptics.h"
 #include "platform/sdk/LocalSdk.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TouchReceiver.h"
 #include "platform/ui/UiGroup.h"
 #include "services/SoundManager.h"
@@ -579,6 +581,90 @@ TEST_F(RunScreens, TurningASwitchOnPlaysOrVibratesOnceAndThePanelFoldsBack) {
     settings->PressSettings();
     Seconds(0.6f);
     EXPECT_FLOAT_EQ(settings->MaskRect()->Size().x, closed);
+}
+
+// The settings panel's volume sliders as a player uses them: taps and drags along them, the percentage
+// shown, the mixer's buses, the sound switch over both, and the values kept for the next launch.
+TEST_F(RunScreens, TheVolumeSlidersSetWhatIsHeardAtOnceAndTheSoundSwitchSilencesBoth) {
+    Start();
+    auto* settings = Menu()->Owner().FindInChildren<ButtonSettings>();
+    ASSERT_NE(settings, nullptr);
+    auto button = [&](std::string_view name) -> Button* {
+        std::vector<Button*> all;
+        settings->Owner().FindAllInChildren<Button>(all);
+        for (Button* b : all)
+            if (b->Owner().Name() == name) return b;
+        ADD_FAILURE() << "no button " << name;
+        return nullptr;
+    };
+    std::vector<Slider*> sliders;
+    settings->Owner().FindAllInChildren<Slider>(sliders, true);
+    ASSERT_EQ(sliders.size(), 2u);
+    Slider& music = *sliders[0];
+    Slider& effects = *sliders[1];
+    std::vector<Label*> labels;
+    settings->Owner().FindAllInChildren<Label>(labels, true);
+    auto shown = [&](const char* block) {
+        for (Label* l : labels)
+            if (l->Owner().Name() == "Value" && l->GetTransform().Parent()->Owner().Name() == block)
+                return l->Text();
+        return std::string("<none>");
+    };
+    // The screen point at `t` (0..1) along a slider, on its middle line.
+    auto along = [](Slider& s, float t) {
+        std::array<Vector2, 4> c{};
+        EXPECT_TRUE(UiRect::Of(s.Owner()).ScreenCorners(c));
+        return Vector2{c[0].x + (c[2].x - c[0].x) * t, (c[0].y + c[2].y) * 0.5f};
+    };
+    AudioMixer& mixer = world->Service<AudioService>()->Mixer();
+    SoundManager& sound = *SoundManager::Instance(*world);
+    EXPECT_EQ(music.Value(), 100.0f) << "full volume on a fresh store";
+    EXPECT_EQ(shown("MusicVolume"), "100%");
+    AudioSource* song = world->FindFirst<LevelConfig>()->Owner().Find<AudioSource>();
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->Bus(), AudioBus::Music) << "the track's music plays at the music volume";
+
+    Tap(button("Gear"));
+    Seconds(0.6f);
+    TapAt(along(music, 0.25f));
+    EXPECT_EQ(sound.MusicVolume(), 25);
+    EXPECT_FLOAT_EQ(mixer.BusVolume(AudioBus::Music), 0.25f);
+    EXPECT_EQ(shown("MusicVolume"), "25%");
+    EXPECT_EQ(Prefs().GetInt("MUSIC_VOLUME", -1), 25);
+    EXPECT_TRUE(Menu() && !Menu()->Leaving()) << "a tap on a slider does not start the run";
+
+    Drag(along(effects, 0.9f), along(effects, 0.4f), 12);
+    EXPECT_EQ(sound.EffectsVolume(), 40);
+    EXPECT_FLOAT_EQ(mixer.BusVolume(AudioBus::Effects), 0.4f);
+    EXPECT_EQ(shown("EffectsVolume"), "40%");
+    EXPECT_TRUE(sound.Source()->IsPlaying()) << "the new effects volume is heard on a sample";
+    EXPECT_EQ(sound.MusicVolume(), 25) << "each slider sets its own bus";
+    Drag(along(effects, 0.4f), along(effects, -0.3f), 6);
+    EXPECT_EQ(sound.EffectsVolume(), 0) << "past the end is the end";
+    Drag(along(effects, 0), along(effects, 0.4f), 6);
+    EXPECT_TRUE(Menu() && !Menu()->Leaving());
+
+    auto* volumes = settings->Owner().FindInChildren<UiGroup>(true);
+    ASSERT_NE(volumes, nullptr);
+    Tap(button("Sound"));  // off
+    EXPECT_FLOAT_EQ(mixer.BusVolume(AudioBus::Music), 0.0f);
+    EXPECT_FLOAT_EQ(mixer.BusVolume(AudioBus::Effects), 0.0f);
+    EXPECT_LT(volumes->Alpha(), 1.0f) << "the sliders dim while the sound is off";
+    EXPECT_EQ(music.Value(), 25.0f) << "and keep what was set";
+    Tap(button("Sound"));  // on
+    EXPECT_FLOAT_EQ(mixer.BusVolume(AudioBus::Music), 0.25f);
+    EXPECT_FLOAT_EQ(mixer.BusVolume(AudioBus::Effects), 0.4f);
+    EXPECT_EQ(volumes->Alpha(), 1.0f);
+
+    // The next launch opens with the sliders where the player left them.
+    ASSERT_TRUE(Prefs().Save());
+    Start();
+    sliders.clear();
+    Menu()->Owner().FindAllInChildren<Slider>(sliders, true);
+    ASSERT_EQ(sliders.size(), 2u);
+    EXPECT_EQ(sliders[0]->Value(), 25.0f);
+    EXPECT_EQ(sliders[1]->Value(), 40.0f);
+    EXPECT_FLOAT_EQ(world->Service<AudioService>()->Mixer().BusVolume(AudioBus::Music), 0.25f);
 }
 
 // ---------------------------------------------------------------- keyboard

@@ -55,6 +55,8 @@ protected:
         write(store);
         store.Save();
     }
+    // The scratch data folder the game is started over.
+    const std::filesystem::path& DataDir() const { return data_; }
     PreferencesStore OnDisk() const {
         PreferencesStore store(data_);
         store.Open();
