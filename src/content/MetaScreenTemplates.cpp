@@ -42,23 +42,10 @@ namespace {
 
 using namespace kit;
 
-const Palette& P() {
-    return PaletteFor("Night");
-}
-
 Transform& FullScreenBody(World& world, Transform& root, const char* name) {
     GameObject& body = MakeUiObject(world, name, &root);
     UiRect::Of(body).FillParent();
     return body.GetTransform();
-}
-
-ButtonStyle Style(Color color, bool icon = false, Icon kind = Icon::Play, float font = type::kBody) {
-    ButtonStyle s;
-    s.color = color;
-    s.hasIcon = icon;
-    s.icon = kind;
-    s.fontSize = font;
-    return s;
 }
 
 // ---------------------------------------------------------------- shop
@@ -67,18 +54,18 @@ void BuildSkinEntry(GameObject& root) {
     World& world = root.GetWorld();
     UiRect::Of(root).SetSizeDelta({210, 300});
     Transform& t = root.GetTransform();
-    Image& card = Panel(world, "Card", &t, {0, 0}, {200, 280}, P().card, 32);
+    Image& card = Panel(world, "Card", &t, {0, 0}, {200, 280}, ScreenPalette().card, 32);
     card.SetRaycastTarget(true);
     GameObject& picture = MakeUiObject(world, "Picture", &card.GetTransform(), {0, 0}, {170, 170});
     Image& image = MakeImage(world, "Image", &picture.GetTransform(), {0, 24}, {170, 170});
     image.SetPreserveAspect(true);
     image.SetRaycastTarget(false);
     Label& percent = Text(world, "Percent", &card.GetTransform(), "+0%", type::kCaption, {0, -104}, {190, 50},
-                          P().gold, true);
+                          ScreenPalette().gold, true);
     GameObject& lock =
         IconImage(world, "Lock", &card.GetTransform(), Icon::Lock, {0, 24}, 80, Color{1, 1, 1, 0.9f}).Owner();
     GameObject& unlocked = MakeUiObject(world, "Unlocked", &card.GetTransform(), {0, 0}, {10, 10});
-    Image& used = Panel(world, "Used", &card.GetTransform(), {72, 118}, {64, 64}, P().success, 32, false);
+    Image& used = Panel(world, "Used", &card.GetTransform(), {72, 118}, {64, 64}, ScreenPalette().success, 32, false);
     IconImage(world, "Check", &used.GetTransform(), Icon::Check, {}, 40, Color::White());
     used.SetRaycastTarget(false);
     used.Owner().SetActive(false);
@@ -97,7 +84,7 @@ void BuildShop(GameObject& root) {
     World& world = root.GetWorld();
     BuildScreenRoot(root);
     Transform& t = root.GetTransform();
-    Backdrop(world, t, Color{P().backdrop.r, P().backdrop.g, P().backdrop.b, 0.35f});
+    Backdrop(world, t, Color{ScreenPalette().backdrop.r, ScreenPalette().backdrop.g, ScreenPalette().backdrop.b, 0.35f});
     Transform& body = FullScreenBody(world, t, "Body");
 
     // The upper half shows the previewed skin on a lit stage.
@@ -109,11 +96,11 @@ void BuildShop(GameObject& root) {
     preview.SetRaycastTarget(false);
     preview.Owner().Add<SkinPreview>();
 
-    Image& panel = Panel(world, "Panel", &body, {0, -500}, {1040, 900}, P().panel, 56);
+    Image& panel = Panel(world, "Panel", &body, {0, -500}, {1040, 900}, ScreenPalette().panel, 56);
     Transform& p = panel.GetTransform();
-    Button& close = TitleBar(world, body, "SKINS", 820, P());
-    CoinBadge(world, body, {-350, 820}, P());
-    Text(world, "Hint", &p, "Swipe to browse", type::kCaption, {0, 390}, {600, 50}, P().textDim);
+    Button& close = TitleBar(world, body, "SKINS", 820, ScreenPalette());
+    CoinBadge(world, body, {-350, 820}, ScreenPalette());
+    Text(world, "Hint", &p, "Swipe to browse", type::kCaption, {0, 390}, {600, 50}, ScreenPalette().textDim);
 
     // The row: a full-width viewport with the snapping content inside.
     GameObject& viewport = MakeUiObject(world, "Row", &body, {0, -420}, {1080, 360});
@@ -138,11 +125,11 @@ void BuildShop(GameObject& root) {
     parts.characterButtonPrefab = MakeTemplate("CharacterButton", BuildSkinEntry);
     parts.skinsParent = &c;
     parts.buttonCoins = &MakeKitButton(world, "ButtonCoins", &body, "x0", {0, -770}, {560, 150},
-                                       Style(P().gold, true, Icon::Coin, type::kHeading));
+                                       ButtonStyle::Of(ScreenPalette().gold, true, Icon::Coin, type::kHeading));
     parts.buttonRWs = &MakeKitButton(world, "ButtonRWs", &body, "0/0", {0, -770}, {560, 150},
-                                     Style(P().advert, true, Icon::Video, type::kHeading));
+                                     ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
     parts.buttonUse = &MakeKitButton(world, "ButtonUse", &body, "USE", {0, -770}, {560, 150},
-                                     Style(P().success, true, Icon::Check, type::kHeading));
+                                     ButtonStyle::Of(ScreenPalette().success, true, Icon::Check, type::kHeading));
     parts.coinsAmountText = ButtonLabel(*parts.buttonCoins);
     parts.rwAmountText = ButtonLabel(*parts.buttonRWs);
     if (parts.coinsAmountText) parts.coinsAmountText->SetColor(Color{0.25f, 0.16f, 0.02f, 1});
@@ -157,7 +144,7 @@ void BuildTrackBlock(GameObject& root) {
     UiRect::Of(root).SetSizeDelta({940, 193});
     root.Add<UiGroup>();
     Transform& t = root.GetTransform();
-    Image& card = Panel(world, "Card", &t, {0, 0}, {920, 170}, P().card, 32);
+    Image& card = Panel(world, "Card", &t, {0, 0}, {920, 170}, ScreenPalette().card, 32);
     Transform& c = card.GetTransform();
 
     Image& coverFrame = MakeImage(world, "CoverFrame", &c, {-370, 0}, {146, 146}, Color{1, 1, 1, 0.15f},
@@ -172,10 +159,10 @@ void BuildTrackBlock(GameObject& root) {
     playDisc.SetRaycastTarget(false);
     IconImage(world, "PreviewIcon", &playDisc.GetTransform(), Icon::Tracks, {}, 36, Color::White());
 
-    Label& name = Text(world, "Name", &c, "", type::kBody - 2, {-30, 36}, {500, 56}, P().text, true);
+    Label& name = Text(world, "Name", &c, "", type::kBody - 2, {-30, 36}, {500, 56}, ScreenPalette().text, true);
     name.SetWrap(false);
     name.SetAlignment(TextAlign::MiddleLeft);
-    Image& hard = Panel(world, "Hard", &c, {-230, -36}, {110, 44}, P().danger, 22, false);
+    Image& hard = Panel(world, "Hard", &c, {-230, -36}, {110, 44}, ScreenPalette().danger, 22, false);
     hard.SetRaycastTarget(false);
     Text(world, "HardText", &hard.GetTransform(), "HARD", 26, {}, {110, 44}, Color::White(), true);
 
@@ -186,20 +173,20 @@ void BuildTrackBlock(GameObject& root) {
                                         {-48 + 48.0f * float(i), 0}, 42, Color{1, 1, 1, 0.18f}));
     GameObject& record = MakeUiObject(world, "Record", &c, {60, -36}, {200, 44});
     Label& recordLabel =
-        Text(world, "Best", &record.GetTransform(), "BEST", 24, {-60, 0}, {80, 40}, P().textDim, true);
+        Text(world, "Best", &record.GetTransform(), "BEST", 24, {-60, 0}, {80, 40}, ScreenPalette().textDim, true);
     recordLabel.SetAlignment(TextAlign::MiddleLeft);
     Label& recordText =
-        Text(world, "Score", &record.GetTransform(), "0", type::kCaption, {30, 0}, {120, 44}, P().text, true);
+        Text(world, "Score", &record.GetTransform(), "0", type::kCaption, {30, 0}, {120, 44}, ScreenPalette().text, true);
     recordText.SetAlignment(TextAlign::MiddleLeft);
 
-    GameObject& lock = IconImage(world, "Lock", &c, Icon::Lock, {-300, 48}, 44, P().textDim).Owner();
+    GameObject& lock = IconImage(world, "Lock", &c, Icon::Lock, {-300, 48}, 44, ScreenPalette().textDim).Owner();
     stars.SetActive(false);  // shown by a playable block
     Button& play = MakeKitButton(world, "Play", &c, "PLAY", {300, 0}, {230, 110},
-                                 Style(P().success, true, Icon::Play, 34));
+                                 ButtonStyle::Of(ScreenPalette().success, true, Icon::Play, 34));
     Button& coins = MakeKitButton(world, "BuyCoins", &c, "0", {300, 0}, {230, 110},
-                                  Style(P().gold, true, Icon::Coin, 36));
+                                  ButtonStyle::Of(ScreenPalette().gold, true, Icon::Coin, 36));
     Button& rw = MakeKitButton(world, "BuyRW", &c, "FREE", {300, 0}, {230, 110},
-                               Style(P().advert, true, Icon::Video, 34));
+                               ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, 34));
     if (Label* l = ButtonLabel(coins)) l->SetColor(Color{0.25f, 0.16f, 0.02f, 1});
 
     TrackBlock::Parts parts;
@@ -211,7 +198,7 @@ void BuildTrackBlock(GameObject& root) {
     parts.coinsText = ButtonLabel(coins);
     parts.starsObject = &stars;
     parts.starImages = starImages;
-    parts.colorStar = P().gold;
+    parts.colorStar = ScreenPalette().gold;
     parts.lockObject = &lock;
     parts.scoreRecordObject = &record;
     parts.scoreRecordText = &recordText;
@@ -226,20 +213,20 @@ void BuildComingSoon(GameObject& root) {
     Image& card =
         Panel(world, "Card", &root.GetTransform(), {0, 0}, {920, 170}, Color{1, 1, 1, 0.06f}, 32, false);
     card.SetRaycastTarget(false);
-    IconImage(world, "Icon", &card.GetTransform(), Icon::Tracks, {-300, 0}, 70, P().textDim);
+    IconImage(world, "Icon", &card.GetTransform(), Icon::Tracks, {-300, 0}, 70, ScreenPalette().textDim);
     Text(world, "Text", &card.GetTransform(), "More tracks coming soon", type::kBody, {60, 0}, {640, 60},
-         P().textDim, true);
+         ScreenPalette().textDim, true);
 }
 
 void BuildTracks(GameObject& root, std::weak_ptr<AssetDatabase> assets) {
     World& world = root.GetWorld();
     BuildScreenRoot(root);
     Transform& t = root.GetTransform();
-    Backdrop(world, t, P().backdrop);
+    Backdrop(world, t, ScreenPalette().backdrop);
     Transform& body = FullScreenBody(world, t, "Body");
-    Image& panel = Panel(world, "Panel", &body, {0, -60}, {1000, 1640}, P().panel, 56);
-    Button& close = TitleBar(world, body, "TRACKS", 820, P());
-    CoinBadge(world, body, {-350, 820}, P());
+    Image& panel = Panel(world, "Panel", &body, {0, -60}, {1000, 1640}, ScreenPalette().panel, 56);
+    Button& close = TitleBar(world, body, "TRACKS", 820, ScreenPalette());
+    CoinBadge(world, body, {-350, 820}, ScreenPalette());
 
     GameObject& viewport = MakeUiObject(world, "List", &panel.GetTransform(), {0, -10}, {960, 1590});
     viewport.Add<ClipRect>();
@@ -286,10 +273,10 @@ PrizeField& BuildPrizeTile(World& world, Transform& parent, int day, Vector2 pos
     const DailyPrize& prize = kDailyPrizes[day];
     const bool skin = prize.type == PrizeType::Skin;
     Image& tile = Panel(world, "Day" + std::to_string(day + 1), &parent, position, size,
-                        skin ? Color{0.33f, 0.24f, 0.62f, 1} : P().card, 32);
+                        skin ? Color{0.33f, 0.24f, 0.62f, 1} : ScreenPalette().card, 32);
     Transform& tt = tile.GetTransform();
     Text(world, "Day", &tt, "DAY " + std::to_string(day + 1), type::kCaption, {0, size.y / 2 - 38},
-         {size.x, 50}, P().textDim, true);
+         {size.x, 50}, ScreenPalette().textDim, true);
     if (skin) {
         Image& picture = MakeImage(world, "Skin", &tt, {0, 4}, {150, 150});
         picture.SetRaycastTarget(false);
@@ -298,15 +285,15 @@ PrizeField& BuildPrizeTile(World& world, Transform& parent, int day, Vector2 pos
             ScreenSprites::Of(world).Get(AssetRef(std::string("Sprites/SkinIcon/") + prize.skin)));
         if (!picture.GetSprite())
             IconImage(world, "Gift", &tt, Icon::Gift, {0, 4}, 120, Color{1, 0.85f, 1, 1});
-        Text(world, "Amount", &tt, "SKIN", type::kBody, {0, -size.y / 2 + 42}, {size.x, 56}, P().text, true);
+        Text(world, "Amount", &tt, "SKIN", type::kBody, {0, -size.y / 2 + 42}, {size.x, 56}, ScreenPalette().text, true);
     } else {
         const int stack = prize.coins >= 500 ? 3 : prize.coins >= 150 ? 2 : 1;
         for (int i = 0; i < stack; ++i)
             IconImage(world, "Coin" + std::to_string(i), &tt, Icon::Coin,
                       {-24.0f * float(stack - 1) / 2 + 24.0f * float(i), 4 + 10.0f * float(i)}, 100,
-                      P().gold);
+                      ScreenPalette().gold);
         Text(world, "Amount", &tt, std::to_string(prize.coins), type::kBody + 4, {0, -size.y / 2 + 42},
-             {size.x, 56}, P().gold, true);
+             {size.x, 56}, ScreenPalette().gold, true);
     }
     GameObject& mark = MakeUiObject(world, "Claimed", &tt, {0, 0}, size);
     Image& markBack = MakeImage(world, "Back", &mark.GetTransform(), {}, size,
@@ -331,13 +318,13 @@ void BuildDaily(GameObject& root) {
     World& world = root.GetWorld();
     BuildScreenRoot(root);
     Transform& t = root.GetTransform();
-    Backdrop(world, t, P().backdrop);
-    Image& panel = Panel(world, "Panel", &t, {0, -20}, {980, 1500}, P().panel, 56);
+    Backdrop(world, t, ScreenPalette().backdrop);
+    Image& panel = Panel(world, "Panel", &t, {0, -20}, {980, 1500}, ScreenPalette().panel, 56);
     Transform& p = panel.GetTransform();
-    IconImage(world, "Calendar", &p, Icon::Calendar, {0, 640}, 110, P().gold);
-    Text(world, "Title", &p, "DAILY REWARDS", type::kTitle, {0, 530}, {900, 100}, P().text, true);
+    IconImage(world, "Calendar", &p, Icon::Calendar, {0, 640}, 110, ScreenPalette().gold);
+    Text(world, "Title", &p, "DAILY REWARDS", type::kTitle, {0, 530}, {900, 100}, ScreenPalette().text, true);
     Text(world, "Subtitle", &p, "Come back every day for a new prize", type::kCaption, {0, 455}, {900, 50},
-         P().textDim);
+         ScreenPalette().textDim);
 
     std::vector<PrizeField*> prizes;
     const Vector2 cell{290, 300};
@@ -354,10 +341,10 @@ void BuildDaily(GameObject& root) {
     _7DaysScreen::Parts parts;
     parts.groupButtons = &group;
     parts.claimButton =
-        &MakeKitButton(world, "Claim", &b, "CLAIM", {-215, -640}, {400, 140}, Style(P().success, false));
+        &MakeKitButton(world, "Claim", &b, "CLAIM", {-215, -640}, {400, 140}, ButtonStyle::Of(ScreenPalette().success, false));
     parts.doubleButton = &MakeKitButton(world, "Double", &b, "x2", {215, -640}, {400, 140},
-                                        Style(P().advert, true, Icon::Video, type::kHeading));
-    parts.closeButton = &MakeIconButton(world, "CloseButton", &b, Icon::Close, {430, 690}, 100, P().danger);
+                                        ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
+    parts.closeButton = &MakeIconButton(world, "CloseButton", &b, Icon::Close, {430, 690}, 100, ScreenPalette().danger);
     parts.prizes = std::move(prizes);
     root.Add<_7DaysScreen>().SetParts(std::move(parts));
 }
@@ -373,13 +360,13 @@ void BuildLuckyBox(GameObject& root) {
     Button& button = root.Add<Button>();
     root.Add<PressPunch>();
     // One shadow under both faces (a face's own shadow would stay when the face is switched off).
-    Image& shadow = MakeImage(world, "Shadow", &t, {0, -14}, {320, 320}, P().shadow, ShadowSprite(world));
+    Image& shadow = MakeImage(world, "Shadow", &t, {0, -14}, {320, 320}, ScreenPalette().shadow, ShadowSprite(world));
     shadow.SetMode(ImageMode::Sliced);
     shadow.SetRaycastTarget(false);
-    Image& closed = Panel(world, "Closed", &t, {}, {250, 250}, P().advert, 40, false);
+    Image& closed = Panel(world, "Closed", &t, {}, {250, 250}, ScreenPalette().advert, 40, false);
     IconImage(world, "Gift", &closed.GetTransform(), Icon::Gift, {0, 6}, 150, Color::White());
     closed.SetRaycastTarget(false);
-    Image& open = Panel(world, "Open", &t, {}, {250, 250}, P().gold, 40, false);
+    Image& open = Panel(world, "Open", &t, {}, {250, 250}, ScreenPalette().gold, 40, false);
     open.SetRaycastTarget(false);
     IconImage(world, "Coin", &open.GetTransform(), Icon::Coin, {0, 30}, 110, Color{1, 1, 1, 0.95f});
     Label& amount = Text(world, "Amount", &open.GetTransform(), "0", type::kHeading, {0, -72}, {240, 70},
@@ -398,20 +385,20 @@ void BuildLucky(GameObject& root) {
     World& world = root.GetWorld();
     BuildScreenRoot(root);
     Transform& t = root.GetTransform();
-    Backdrop(world, t, P().backdrop);
-    Image& panel = Panel(world, "Panel", &t, {0, 0}, {980, 1400}, P().panel, 56);
+    Backdrop(world, t, ScreenPalette().backdrop);
+    Image& panel = Panel(world, "Panel", &t, {0, 0}, {980, 1400}, ScreenPalette().panel, 56);
     Transform& p = panel.GetTransform();
-    Text(world, "Title", &p, "LUCKY BOXES", type::kTitle, {0, 590}, {900, 100}, P().gold, true);
+    Text(world, "Title", &p, "LUCKY BOXES", type::kTitle, {0, 590}, {900, 100}, ScreenPalette().gold, true);
     Text(world, "Subtitle", &p, "Every fifth track hides a prize", type::kCaption, {0, 515}, {900, 50},
-         P().textDim);
+         ScreenPalette().textDim);
     GameObject& boxes = MakeUiObject(world, "Boxes", &p, {0, 40}, {900, 900});
     UiGroup& group = boxes.Add<UiGroup>();
     Label& tip = Text(world, "Tip", &p, "Pick a box: the first one is free!", type::kBody, {0, -520},
-                      {900, 60}, P().text, true);
+                      {900, 60}, ScreenPalette().text, true);
     Button& rw = MakeKitButton(world, "MoreBoxes", &p, "OPEN ONE MORE", {0, -540}, {620, 140},
-                               Style(P().advert, true, Icon::Video, type::kBody + 4));
+                               ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kBody + 4));
     rw.Owner().SetActive(false);
-    Button& close = MakeIconButton(world, "CloseButton", &p, Icon::Close, {430, 640}, 100, P().danger);
+    Button& close = MakeIconButton(world, "CloseButton", &p, Icon::Close, {430, 640}, 100, ScreenPalette().danger);
 
     LuckyScreen::Parts parts;
     parts.buttonPrefab = MakeTemplate("LuckyButton", BuildLuckyBox);
@@ -431,30 +418,30 @@ void BuildCharacter(GameObject& root) {
     World& world = root.GetWorld();
     BuildScreenRoot(root);
     Transform& t = root.GetTransform();
-    Backdrop(world, t, P().backdrop);
-    Image& panel = Panel(world, "Panel", &t, {0, 0}, {960, 1360}, P().panel, 56);
+    Backdrop(world, t, ScreenPalette().backdrop);
+    Image& panel = Panel(world, "Panel", &t, {0, 0}, {960, 1360}, ScreenPalette().panel, 56);
     Transform& p = panel.GetTransform();
-    Text(world, "Title", &p, "NEW SKIN", type::kTitle, {0, 560}, {900, 100}, P().text, true);
-    Label& bonus = Text(world, "Bonus", &p, "", type::kBody, {0, 480}, {900, 60}, P().gold, true);
+    Text(world, "Title", &p, "NEW SKIN", type::kTitle, {0, 560}, {900, 100}, ScreenPalette().text, true);
+    Label& bonus = Text(world, "Bonus", &p, "", type::kBody, {0, 480}, {900, 60}, ScreenPalette().gold, true);
     Image& glow = MakeImage(world, "Glow", &p, {0, 120}, {640, 640}, Color{0.55f, 0.45f, 1, 0.18f},
                             UiSystem::Of(world).Shapes().Circle(512));
     glow.SetRaycastTarget(false);
     Image& back = MakeImage(world, "Background", &p, {0, 120}, {480, 480}, Color{1, 1, 1, 0.16f});
     back.SetRaycastTarget(false);
-    Image& fill = MakeImage(world, "Skin", &p, {0, 120}, {480, 480}, P().gold);
+    Image& fill = MakeImage(world, "Skin", &p, {0, 120}, {480, 480}, ScreenPalette().gold);
     fill.SetFillMethod(FillMethod::Vertical);
     fill.SetFillOrigin(0);
     fill.SetRaycastTarget(false);
-    Label& progress = Text(world, "Progress", &p, "0%", 110, {0, -240}, {600, 130}, P().text, true);
+    Label& progress = Text(world, "Progress", &p, "0%", 110, {0, -240}, {600, 130}, ScreenPalette().text, true);
     Text(world, "ProgressHint", &p, "Win tracks to unlock this skin", type::kCaption, {0, -330}, {900, 50},
-         P().textDim);
+         ScreenPalette().textDim);
 
     Button& unlock = MakeKitButton(world, "Unlock", &p, "UNLOCK", {0, -500}, {560, 150},
-                                   Style(P().advert, true, Icon::Video, type::kHeading));
+                                   ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
     unlock.Owner().SetActive(false);
     Button& next = MakeKitButton(world, "Continue", &p, "CONTINUE", {0, -500}, {560, 150},
-                                 Style(P().success, true, Icon::Play, type::kHeading));
-    Button& badge = MakeIconButton(world, "Badge", &p, Icon::Video, {300, 330}, 170, P().advert);
+                                 ButtonStyle::Of(ScreenPalette().success, true, Icon::Play, type::kHeading));
+    Button& badge = MakeIconButton(world, "Badge", &p, Icon::Video, {300, 330}, 170, ScreenPalette().advert);
     Text(world, "Plus", &badge.GetTransform(), "+20%", type::kBody, {0, -58}, {170, 50}, Color::White(),
          true);
     CharacterScreen::Parts parts;
@@ -479,10 +466,10 @@ Roulette& BuildRoulette(World& world, Transform& parent, Vector2 position, Touch
         int multiplier;
         Color color;
     };
-    const Zone zones[] = {{0, 67, 5, P().gold},
+    const Zone zones[] = {{0, 67, 5, ScreenPalette().gold},
                           {67, 186, 4, Color{1.0f, 0.6f, 0.25f, 1}},
                           {186, 282, 3, Color{1.0f, 0.38f, 0.5f, 1}},
-                          {282, 430, 2, P().advert}};
+                          {282, 430, 2, ScreenPalette().advert}};
     Image& frame = Panel(world, "Bar", &t, {0, 60}, {880, 120}, Color{0.05f, 0.06f, 0.14f, 1}, 40);
     for (const Zone& z : zones)
         for (float side : {-1.0f, 1.0f}) {
@@ -499,12 +486,12 @@ Roulette& BuildRoulette(World& world, Transform& parent, Vector2 position, Touch
     GameObject& arrow = MakeUiObject(world, "Arrow", &t, {0, 150}, {60, 70});
     Image& pointer = IconImage(world, "Pointer", &arrow.GetTransform(), Icon::Arrow, {}, 70, Color::White());
     pointer.GetTransform().SetLocalEulerAngles({0, 0, -90});
-    Image& coinIcon = IconImage(world, "Coin", &t, Icon::Coin, {-90, -40}, 70, P().gold);
+    Image& coinIcon = IconImage(world, "Coin", &t, Icon::Coin, {-90, -40}, 70, ScreenPalette().gold);
     (void)coinIcon;
-    Label& amount = Text(world, "Coins", &t, "0", type::kHeading, {100, -40}, {220, 70}, P().gold, true);
+    Label& amount = Text(world, "Coins", &t, "0", type::kHeading, {100, -40}, {220, 70}, ScreenPalette().gold, true);
     amount.SetAlignment(TextAlign::MiddleLeft);
     Button& claim = MakeKitButton(world, "Claim", &t, "CLAIM", {0, -160}, {520, 130},
-                                  Style(P().advert, true, Icon::Video, type::kHeading));
+                                  ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
     Roulette::Parts parts;
     parts.arrowT = &UiRect::Of(arrow);
     parts.from = -380;

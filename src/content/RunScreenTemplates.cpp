@@ -40,23 +40,10 @@ namespace {
 
 using namespace kit;
 
-const Palette& P() {
-    return PaletteFor("Night");
-}
-
 constexpr Color kEasy{0.25f, 0.86f, 0.55f, 1};
 constexpr Color kNormal{1.0f, 0.79f, 0.29f, 1};
 constexpr Color kHard{1.0f, 0.36f, 0.45f, 1};
 constexpr Color kStarEmpty{1, 1, 1, 0.16f};
-
-ButtonStyle Style(Color color, bool icon = false, Icon kind = Icon::Play, float font = type::kBody) {
-    ButtonStyle s;
-    s.color = color;
-    s.hasIcon = icon;
-    s.icon = kind;
-    s.fontSize = font;
-    return s;
-}
 
 GameObject& Stretch(World& world, Transform& parent, const char* name) {
     GameObject& o = MakeUiObject(world, name, &parent);
@@ -120,10 +107,10 @@ void BuildIngame(GameObject& root) {
     GameObject& top = MakeUiObject(world, "Top", &c, {}, {1080, 300});
     Pin(top, {0.5f, 1}, {0, -40});
     Transform& tt = top.GetTransform();
-    Image& levelBar = FillBar(world, "LevelBar", tt, {0, -40}, {560, 18}, P().success);
+    Image& levelBar = FillBar(world, "LevelBar", tt, {0, -40}, {560, 18}, ScreenPalette().success);
     levelBar.Owner().Add<ProgressLevel>().Configure(
         &levelBar, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f});
-    Image& scoreBar = FillBar(world, "ScoreBar", tt, {0, -100}, {640, 26}, P().gold);
+    Image& scoreBar = FillBar(world, "ScoreBar", tt, {0, -100}, {640, 26}, ScreenPalette().gold);
     std::vector<Image*> stars;
     for (float f : {0.2f, 0.5f, 0.8f}) {
         const float x = -320 + 640 * f;
@@ -132,12 +119,12 @@ void BuildIngame(GameObject& root) {
         back.SetRaycastTarget(false);
         stars.push_back(&IconImage(world, "Star", &tt, Icon::Star, {x, -100}, 62, Color::White()));
     }
-    scoreBar.Owner().Add<ProgressScore>().Configure(P().gold, &scoreBar, stars);
+    scoreBar.Owner().Add<ProgressScore>().Configure(ScreenPalette().gold, &scoreBar, stars);
 
     GameObject* scoreHolder = nullptr;
     Label& score =
         ShadowedText(world, "Score", tt, "0", 150, {0, -230}, {700, 170}, Color::White(), &scoreHolder);
-    Label& combo = Text(world, "Combo", &c, "X1", type::kBody + 4, {0, 415}, {300, 60}, P().gold, true);
+    Label& combo = Text(world, "Combo", &c, "X1", type::kBody + 4, {0, 415}, {300, 60}, ScreenPalette().gold, true);
 
     // Grade labels in the middle of the screen, hidden by scale until a landing shows one.
     InGameScreen::Parts parts;
@@ -148,7 +135,7 @@ void BuildIngame(GameObject& root) {
     };
     const Grade grades[] = {{ScoreType::Simple, "+1", Color{0.8f, 0.9f, 1, 1}},
                             {ScoreType::Great, "GREAT", Color{0.55f, 0.85f, 1, 1}},
-                            {ScoreType::Perfect, "PERFECT!", P().gold}};
+                            {ScoreType::Perfect, "PERFECT!", ScreenPalette().gold}};
     for (const Grade& g : grades) {
         GameObject* holder = nullptr;
         ShadowedText(world, std::string("Grade") + g.text, c, g.text, 96, {0, 250}, {900, 130}, g.color,
@@ -165,7 +152,7 @@ void BuildIngame(GameObject& root) {
     Image& wingIcon =
         IconImage(world, "WingIcon", &wingPill.GetTransform(), Icon::Wings, {}, 86, Color::White());
     GameObject& countdown = MakeUiObject(world, "WingCountdown", &wings.GetTransform(), {150, 0}, {100, 100});
-    Image& ring = MakeImage(world, "Ring", &countdown.GetTransform(), {}, {100, 100}, P().accent,
+    Image& ring = MakeImage(world, "Ring", &countdown.GetTransform(), {}, {100, 100}, ScreenPalette().accent,
                             UiSystem::Of(world).Shapes().Circle(128));
     ring.SetRaycastTarget(false);
     Label& timer = Text(world, "Timer", &countdown.GetTransform(), "3", type::kHeading, {0, 2}, {100, 100},
@@ -183,9 +170,9 @@ void BuildIngame(GameObject& root) {
     Image& pill =
         Panel(world, "Pill", &coins.GetTransform(), {}, {300, 96}, Color{0, 0, 0, 0.35f}, 48, false);
     pill.SetRaycastTarget(false);
-    IconImage(world, "Coin", &pill.GetTransform(), Icon::Coin, {-92, 0}, 70, P().gold);
+    IconImage(world, "Coin", &pill.GetTransform(), Icon::Coin, {-92, 0}, 70, ScreenPalette().gold);
     Label& amount = Text(world, "Amount", &pill.GetTransform(), "0", type::kHeading - 8, {52, 2}, {180, 90},
-                         P().text, true);
+                         ScreenPalette().text, true);
     amount.SetAlignment(TextAlign::MiddleLeft);
     coins.Add<CoinsView>().SetTextAmount(&amount);
 
@@ -215,7 +202,7 @@ VolumeControl VolumeSlider(World& world, Transform& parent, const char* name, co
     GameObject& block = MakeUiObject(world, name, &parent, {}, {230, 110});
     Pin(block, {0, 1}, {x, 0});
     Transform& bt = block.GetTransform();
-    Label& label = Text(world, "Caption", &bt, caption, 26, {-40, 24}, {150, 44}, P().textDim, true);
+    Label& label = Text(world, "Caption", &bt, caption, 26, {-40, 24}, {150, 44}, ScreenPalette().textDim, true);
     label.SetAlignment(TextAlign::MiddleLeft);
     Label& value = Text(world, "Value", &bt, "100%", 26, {60, 24}, {110, 44}, Color::White(), true);
     value.SetAlignment(TextAlign::MiddleRight);
@@ -225,7 +212,7 @@ VolumeControl VolumeSlider(World& world, Transform& parent, const char* name, co
     Image& track = MakeImage(world, "Track", &row.GetTransform(), {}, {190, 14}, Color{1, 1, 1, 0.22f},
                              shapes.RoundedRect(14));
     track.SetRaycastTarget(false);
-    Image& fill = MakeImage(world, "Fill", &track.GetTransform(), {}, {}, P().accent, shapes.RoundedRect(14));
+    Image& fill = MakeImage(world, "Fill", &track.GetTransform(), {}, {}, ScreenPalette().accent, shapes.RoundedRect(14));
     UiRect::Of(fill.Owner()).SetAnchors({0, 0}, {1, 1});
     UiRect::Of(fill.Owner()).SetOffsets({}, {});
     fill.SetRaycastTarget(false);
@@ -241,7 +228,7 @@ VolumeControl VolumeSlider(World& world, Transform& parent, const char* name, co
 Button& RoundMenuButton(World& world, Transform& parent, const char* name, Icon icon, const char* caption,
                         Vector2 position, Color color) {
     Button& b = MakeIconButton(world, name, &parent, icon, position, 170, color);
-    Text(world, "Caption", &b.GetTransform(), caption, type::kCaption, {0, -125}, {260, 50}, P().text, true);
+    Text(world, "Caption", &b.GetTransform(), caption, type::kCaption, {0, -125}, {260, 50}, ScreenPalette().text, true);
     return b;
 }
 
@@ -265,7 +252,7 @@ void BuildMenuDisk(World& world, Transform& body) {
                                  Color{0.03f, 0.03f, 0.06f, 1}, UiSystem::Of(world).Shapes().Circle(256));
         inner.SetRaycastTarget(false);
     }
-    Image& centre = MakeImage(world, "RecordLabel", &record.GetTransform(), {}, {42, 42}, P().advert,
+    Image& centre = MakeImage(world, "RecordLabel", &record.GetTransform(), {}, {42, 42}, ScreenPalette().advert,
                               UiSystem::Of(world).Shapes().Circle(128));
     centre.SetRaycastTarget(false);
     Image& sleeve =
@@ -275,7 +262,7 @@ void BuildMenuDisk(World& world, Transform& body) {
     Image& art = MakeImage(world, "Art", &sleeve.GetTransform(), {}, {138, 138});
     art.SetRaycastTarget(false);
     Label& name = Text(world, "SongName", &h, "", 28, {0, -52}, {230, 76}, Color::White(), true);
-    Image& pill = Panel(world, "Free", &h, {0, -128}, {190, 56}, P().advert, 28, false);
+    Image& pill = Panel(world, "Free", &h, {0, -128}, {190, 56}, ScreenPalette().advert, 28, false);
     pill.SetRaycastTarget(false);
     IconImage(world, "Video", &pill.GetTransform(), Icon::Video, {-50, 0}, 34, Color::White())
         .SetRaycastTarget(false);
@@ -310,12 +297,12 @@ void BuildMainMenu(GameObject& root) {
     lowShade.SetRaycastTarget(false);
 
     ShadowedText(world, "Logo", body, "SKYBEAT", 150, {0, 610}, {1000, 180}, Color::White());
-    Text(world, "Tagline", &body, "hop to the beat", type::kCaption, {0, 505}, {700, 50}, P().textDim, true);
+    Text(world, "Tagline", &body, "hop to the beat", type::kCaption, {0, 505}, {700, 50}, ScreenPalette().textDim, true);
 
     Image& card =
         Panel(world, "TrackCard", &body, {0, 300}, {760, 210}, Color{0.07f, 0.09f, 0.22f, 0.78f}, 44);
     card.SetRaycastTarget(false);
-    IconImage(world, "Note", &card.GetTransform(), Icon::Tracks, {-300, 0}, 90, P().accent);
+    IconImage(world, "Note", &card.GetTransform(), Icon::Tracks, {-300, 0}, 90, ScreenPalette().accent);
     Label& song = Text(world, "SongName", &card.GetTransform(), "", type::kHeading, {40, 36}, {580, 70},
                        Color::White(), true);
     Label& difficulty = Text(world, "Difficulty", &card.GetTransform(), "", type::kCaption, {40, -40},
@@ -333,15 +320,15 @@ void BuildMainMenu(GameObject& root) {
 
     // The wing for an advert, while no wing is stored.
     Button& wing = MakeKitButton(world, "WingButton", &body, "FREE WING", {0, -400}, {460, 110},
-                                 Style(P().advert, true, Icon::Video, type::kBody));
+                                 ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kBody));
 
     // The row of meta buttons.
     Button& tracks =
-        RoundMenuButton(world, body, "TracksButton", Icon::Tracks, "TRACKS", {-300, -600}, P().accent);
-    Button& shop = RoundMenuButton(world, body, "ShopButton", Icon::Shop, "SKINS", {0, -600}, P().advert);
+        RoundMenuButton(world, body, "TracksButton", Icon::Tracks, "TRACKS", {-300, -600}, ScreenPalette().accent);
+    Button& shop = RoundMenuButton(world, body, "ShopButton", Icon::Shop, "SKINS", {0, -600}, ScreenPalette().advert);
     Button& daily =
-        RoundMenuButton(world, body, "DailyButton", Icon::Calendar, "DAILY", {300, -600}, P().success);
-    Image& badge = MakeImage(world, "Alert", &daily.GetTransform(), {62, 62}, {64, 64}, P().danger,
+        RoundMenuButton(world, body, "DailyButton", Icon::Calendar, "DAILY", {300, -600}, ScreenPalette().success);
+    Image& badge = MakeImage(world, "Alert", &daily.GetTransform(), {62, 62}, {64, 64}, ScreenPalette().danger,
                              UiSystem::Of(world).Shapes().Circle(128));
     badge.SetRaycastTarget(false);
     Text(world, "Mark", &badge.GetTransform(), "!", type::kBody, {0, 2}, {64, 64}, Color::White(), true);
@@ -359,7 +346,7 @@ void BuildMainMenu(GameObject& root) {
     UiRect::Of(panel.Owner()).FillParent();
     panel.SetRaycastTarget(false);
     auto switchButton = [&](const char* name, Icon on, float x) -> std::pair<Button*, SwapSprite*> {
-        Button& b = MakeIconButton(world, name, &mask.GetTransform(), on, {}, 100, P().card);
+        Button& b = MakeIconButton(world, name, &mask.GetTransform(), on, {}, 100, ScreenPalette().card);
         Pin(b.Owner(), {0, 1}, {x, -15});
         return {&b, &ButtonIcon(b)->Owner().Add<SwapSprite>()};
     };
@@ -375,7 +362,7 @@ void BuildMainMenu(GameObject& root) {
     soundSwap->SetSprites(IconSprite(world, Icon::Sound), IconSprite(world, Icon::Close));
     vibroSwap->SetSprites(IconSprite(world, Icon::Vibration), IconSprite(world, Icon::Close));
     Button& calibration =
-        MakeIconButton(world, "Calibration", &mask.GetTransform(), Icon::Sound, {}, 100, P().card);
+        MakeIconButton(world, "Calibration", &mask.GetTransform(), Icon::Sound, {}, 100, ScreenPalette().card);
     Pin(calibration.Owner(), {0, 1}, {390, -15});
     ButtonIcon(calibration)->Owner().SetActive(false);
     Text(world, "Text", &calibration.GetTransform(), "ms", type::kBody, {0, 2}, {100, 100}, Color::White(),
@@ -385,7 +372,7 @@ void BuildMainMenu(GameObject& root) {
     const SpritePtr ghostBall = UiSystem::Of(world).Shapes().Circle(128);
     ButtonIcon(*ghostButton)->SetSprite(ghostBall);
     ghostSwap->SetSprites(ghostBall, IconSprite(world, Icon::Close));
-    Button& gear = MakeIconButton(world, "Gear", &settings.GetTransform(), Icon::Play, {}, 110, P().card);
+    Button& gear = MakeIconButton(world, "Gear", &settings.GetTransform(), Icon::Play, {}, 110, ScreenPalette().card);
     ButtonIcon(gear)->SetSprite(UiSystem::Of(world).Shapes().Icon(IconKind::Gear, 128));
     ButtonSettings::Parts sp;
     sp.timeAnimation = 0.35f;
@@ -430,10 +417,10 @@ void BuildMainMenu(GameObject& root) {
 
 Transform& DialogBody(World& world, GameObject& root, Vector2 size, float y = 0) {
     Transform& t = root.GetTransform();
-    Backdrop(world, t, P().backdrop);
-    Image& panel = Panel(world, "Panel", &t, {0, y}, size, P().panel, 56);
+    Backdrop(world, t, ScreenPalette().backdrop);
+    Image& panel = Panel(world, "Panel", &t, {0, y}, size, ScreenPalette().panel, 56);
     Image& rim = MakeImage(world, "Rim", &panel.GetTransform(), {0, size.y / 2 - 4}, {size.x - 80, 6},
-                           P().rim, RoundSprite(world, 3));
+                           ScreenPalette().rim, RoundSprite(world, 3));
     rim.SetMode(ImageMode::Sliced);
     rim.SetRaycastTarget(false);
     return panel.GetTransform();
@@ -445,25 +432,25 @@ void BuildLose(GameObject& root) {
     Transform& p = DialogBody(world, root, {900, 1120});
     Text(world, "Title", &p, "OOPS, YOU FELL!", type::kTitle - 6, {0, 440}, {840, 100}, Color::White(), true);
     Text(world, "Subtitle", &p, "Watch a video to continue your run", type::kCaption, {0, 360}, {800, 50},
-         P().textDim);
+         ScreenPalette().textDim);
 
     // The countdown ring: a faint track, the emptying arc, the digits.
     MakeImage(world, "RingTrack", &p, {0, 90}, {380, 380}, Color{1, 1, 1, 0.1f},
               UiSystem::Of(world).Shapes().Circle(512))
         .SetRaycastTarget(false);
-    Image& arc = MakeImage(world, "Ring", &p, {0, 90}, {380, 380}, P().advert,
+    Image& arc = MakeImage(world, "Ring", &p, {0, 90}, {380, 380}, ScreenPalette().advert,
                            UiSystem::Of(world).Shapes().Circle(512));
     arc.SetFillMethod(FillMethod::Radial);
     arc.SetFillAmount(1);
     arc.SetRaycastTarget(false);
-    MakeImage(world, "RingHole", &p, {0, 90}, {320, 320}, P().panel, UiSystem::Of(world).Shapes().Circle(512))
+    MakeImage(world, "RingHole", &p, {0, 90}, {320, 320}, ScreenPalette().panel, UiSystem::Of(world).Shapes().Circle(512))
         .SetRaycastTarget(false);
     Label& digits = Text(world, "Timer", &p, "3", 170, {0, 96}, {320, 220}, Color::White(), true);
 
     Button& go = MakeKitButton(world, "Continue", &p, "CONTINUE", {0, -230}, {640, 150},
-                               Style(P().advert, true, Icon::Video, type::kHeading));
+                               ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
     Button& reload = MakeKitButton(world, "Reload", &p, "NO, THANKS", {0, -420}, {440, 110},
-                                   Style(P().card, false, Icon::Play, type::kBody));
+                                   ButtonStyle::Of(ScreenPalette().card, false, Icon::Play, type::kBody));
     reload.Owner().Add<UiGroup>();
     reload.SetInteractable(false);
 
@@ -480,7 +467,7 @@ void BuildWin(GameObject& root) {
     World& world = root.GetWorld();
     BuildScreenRoot(root);
     Transform& p = DialogBody(world, root, {960, 1500}, 40);
-    Text(world, "Title", &p, "TRACK COMPLETE", type::kTitle - 6, {0, 640}, {900, 100}, P().gold, true);
+    Text(world, "Title", &p, "TRACK COMPLETE", type::kTitle - 6, {0, 640}, {900, 100}, ScreenPalette().gold, true);
     Label& song = Text(world, "SongName", &p, "", type::kHeading, {0, 560}, {880, 70}, Color::White(), true);
 
     std::vector<Image*> stars;
@@ -489,25 +476,25 @@ void BuildWin(GameObject& root) {
         const float size = at.x == 0 ? 210 : 170;
         MakeImage(world, "StarSlot", &p, at, {size, size}, kStarEmpty, IconSprite(world, Icon::Star, 256))
             .SetRaycastTarget(false);
-        Image& star = IconImage(world, "Star", &p, Icon::Star, at, size, P().gold);
+        Image& star = IconImage(world, "Star", &p, Icon::Star, at, size, ScreenPalette().gold);
         star.SetAlpha(0);
         stars.push_back(&star);
     }
 
-    Text(world, "ScoreCaption", &p, "SCORE", type::kCaption, {0, 210}, {400, 50}, P().textDim, true);
+    Text(world, "ScoreCaption", &p, "SCORE", type::kCaption, {0, 210}, {400, 50}, ScreenPalette().textDim, true);
     Label& score = Text(world, "Score", &p, "0", 120, {0, 120}, {700, 140}, Color::White(), true);
-    Image& record = Panel(world, "NewRecord", &p, {0, 20}, {360, 70}, P().danger, 35, false);
+    Image& record = Panel(world, "NewRecord", &p, {0, 20}, {360, 70}, ScreenPalette().danger, 35, false);
     record.SetRaycastTarget(false);
     Text(world, "Text", &record.GetTransform(), "NEW RECORD!", type::kCaption, {0, 2}, {340, 60},
          Color::White(), true);
     record.Owner().SetActive(false);
 
     Text(world, "RouletteCaption", &p, "MULTIPLY YOUR COINS", type::kCaption, {0, -80}, {800, 50},
-         P().textDim, true);
+         ScreenPalette().textDim, true);
     BuildRoulette(world, p, {0, -320}, root.Find<TouchReceiver>());
 
     Button& next = MakeKitButton(world, "Continue", &p, "NO, THANKS", {0, -640}, {440, 110},
-                                 Style(P().card, false, Icon::Play, type::kBody));
+                                 ButtonStyle::Of(ScreenPalette().card, false, Icon::Play, type::kBody));
 
     WinScreen::Parts parts;
     parts.songNameText = &song;
@@ -522,12 +509,12 @@ void BuildPause(GameObject& root) {
     World& world = root.GetWorld();
     BuildScreenRoot(root);
     Transform& p = DialogBody(world, root, {820, 820});
-    IconImage(world, "Icon", &p, Icon::Pause, {0, 250}, 130, P().accent);
+    IconImage(world, "Icon", &p, Icon::Pause, {0, 250}, 130, ScreenPalette().accent);
     Text(world, "Title", &p, "PAUSED", type::kTitle, {0, 110}, {700, 100}, Color::White(), true);
     Button& resume = MakeKitButton(world, "Continue", &p, "RESUME", {0, -90}, {560, 150},
-                                   Style(P().accent, true, Icon::Play, type::kHeading));
+                                   ButtonStyle::Of(ScreenPalette().accent, true, Icon::Play, type::kHeading));
     Button& restart = MakeKitButton(world, "Reload", &p, "RESTART", {0, -270}, {440, 110},
-                                    Style(P().card, false, Icon::Play, type::kBody));
+                                    ButtonStyle::Of(ScreenPalette().card, false, Icon::Play, type::kBody));
     root.Add<PauseScreen>().SetButtons(&resume, &restart);
 }
 

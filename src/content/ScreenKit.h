@@ -99,7 +99,21 @@ struct ButtonStyle {
     bool hasIcon = false;
     Icon icon = Icon::Play;
     int radius = 36;
+
+    // The usual style of a screen's buttons: a face colour, an optional icon, a font size.
+    static ButtonStyle Of(Color color, bool icon = false, Icon kind = Icon::Play, float font = type::kBody) {
+        ButtonStyle s;
+        s.color = color;
+        s.hasIcon = icon;
+        s.icon = kind;
+        s.fontSize = font;
+        return s;
+    }
 };
+// The palette every screen template draws with.
+inline const Palette& ScreenPalette() {
+    return PaletteFor("Night");
+}
 // A pressable button: shadow, lip, face, optional icon left of the label, the label named "Text".
 Button& MakeKitButton(World& world, std::string name, Transform* parent, std::string_view text,
                       Vector2 position, Vector2 size, const ButtonStyle& style);

@@ -56,7 +56,7 @@ struct BadContent {
     size_t count = 1;  // problems in all (one damage can break several things)
 };
 
-json& Platform(json& track, int i) {
+json& PlatformAt(json& track, int i) {
     return track["PlatformSettings"][i];
 }
 
@@ -83,11 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AssetValidatorFinds,
     ::testing::Values(
         // Tracks: order, reach, time.
-        BadContent{"unsorted_z", [](auto& f) { EditA(f, [](json& j) { Platform(j, 3)["Z"] = 10; }); },
+        BadContent{"unsorted_z", [](auto& f) { EditA(f, [](json& j) { PlatformAt(j, 3)["Z"] = 10; }); },
                    "Levels/A.json", "PlatformSettings[3].Z", "greater than the previous platform's 16"},
         // An entry the game leaves out on its own is still a problem of the asset.
         BadContent{"platform_that_does_not_read",
-                   [](auto& f) { EditA(f, [](json& j) { Platform(j, 1)["X"] = "left"; }); }, "Levels/A.json",
+                   [](auto& f) { EditA(f, [](json& j) { PlatformAt(j, 1)["X"] = "left"; }); }, "Levels/A.json",
                    "PlatformSettings[1].X", "expected a finite number, found a string"},
         BadContent{"catalogue_entry_that_does_not_read",
                    [](auto& f) {
@@ -97,33 +97,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"unreachable_jump",
                    [](auto& f) {
                        EditA(f, [](json& j) {
-                           Platform(j, 1)["X"] = -2;
-                           Platform(j, 2)["Z"] = 8.5;  // the ride starts a sixteenth of a second later...
-                           Platform(j, 2)["CurveMovement"]["keys"] = json::array();
-                           Platform(j, 2)["X"] = 2;  // ...at the other side of the lane
+                           PlatformAt(j, 1)["X"] = -2;
+                           PlatformAt(j, 2)["Z"] = 8.5;  // the ride starts a sixteenth of a second later...
+                           PlatformAt(j, 2)["CurveMovement"]["keys"] = json::array();
+                           PlatformAt(j, 2)["X"] = 2;  // ...at the other side of the lane
                        });
                    },
                    "Levels/A.json", "PlatformSettings[2].X", "needs 3.1 of steering in 0.06 s"},
-        BadContent{"outside_the_lane", [](auto& f) { EditA(f, [](json& j) { Platform(j, 1)["X"] = 2.5; }); },
+        BadContent{"outside_the_lane", [](auto& f) { EditA(f, [](json& j) { PlatformAt(j, 1)["X"] = 2.5; }); },
                    "Levels/A.json", "PlatformSettings[1].X", "outside the steering lane -2 .. 2"},
         BadContent{"sway_outside_the_lane",
                    [](auto& f) {
-                       EditA(f, [](json& j) { Platform(j, 2)["CurveMovement"]["keys"][1]["value"] = 2.4; });
+                       EditA(f, [](json& j) { PlatformAt(j, 2)["CurveMovement"]["keys"][1]["value"] = 2.4; });
                    },
                    "Levels/A.json", "PlatformSettings[2].CurveMovement", "sways over 0 .. 2.4"},
         BadContent{"jump_inside_a_slide",
-                   [](auto& f) { EditA(f, [](json& j) { Platform(j, 5)["Z"] = 44.05; }); }, "Levels/A.json",
+                   [](auto& f) { EditA(f, [](json& j) { PlatformAt(j, 5)["Z"] = 44.05; }); }, "Levels/A.json",
                    "PlatformSettings[5].Z", "leaves a jump of 0.05 from the end of the slide"},
         BadContent{"platform_before_the_barrier",
-                   [](auto& f) { EditA(f, [](json& j) { Platform(j, 3)["Z"] = 23; }); }, "Levels/A.json",
+                   [](auto& f) { EditA(f, [](json& j) { PlatformAt(j, 3)["Z"] = 23; }); }, "Levels/A.json",
                    "PlatformSettings[3].Z", "not past the barrier at 24"},
         BadContent{"first_platform_ahead_of_the_ball",
-                   [](auto& f) { EditA(f, [](json& j) { Platform(j, 0)["Z"] = 2; }); }, "Levels/A.json",
+                   [](auto& f) { EditA(f, [](json& j) { PlatformAt(j, 0)["Z"] = 2; }); }, "Levels/A.json",
                    "PlatformSettings[0].Z", "expected 0, found 2"},
         BadContent{"longer_than_the_scroll",
                    [](auto& f) {
                        EditA(f, [](json& j) {
-                           json far = Platform(j, 5);
+                           json far = PlatformAt(j, 5);
                            far["Z"] = 900;
                            j["PlatformSettings"].push_back(far);
                        });

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kScratchFrames = 1024;
 
-float Clamp01(float v) {
+float ClampGain(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
 }
 float ClampPitch(float v) {
@@ -101,7 +101,7 @@ AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<AudioClip> clip, double st
             v.paused = false;
             v.ended = false;
             v.loop = settings.loop;
-            v.volume = Clamp01(settings.volume);
+            v.volume = ClampGain(settings.volume);
             v.bus = settings.bus;
             v.pitch = ClampPitch(settings.pitch);
             v.frames = v.clip->FrameCount();
@@ -173,7 +173,7 @@ void AudioMixer::SetPosition(VoiceId id, double seconds) {
 
 void AudioMixer::SetVolume(VoiceId id, float volume) {
     std::lock_guard lock(mutex_);
-    if (Voice* v = Find(id)) v->volume = Clamp01(volume);
+    if (Voice* v = Find(id)) v->volume = ClampGain(volume);
 }
 
 void AudioMixer::SetPitch(VoiceId id, float pitch) {
@@ -200,7 +200,7 @@ void AudioMixer::SetBus(VoiceId id, AudioBus bus) {
 
 void AudioMixer::SetBusVolume(AudioBus bus, float volume) {
     std::lock_guard lock(mutex_);
-    buses_[static_cast<size_t>(bus)] = Clamp01(volume);
+    buses_[static_cast<size_t>(bus)] = ClampGain(volume);
 }
 
 float AudioMixer::BusVolume(AudioBus bus) const {
@@ -210,7 +210,7 @@ float AudioMixer::BusVolume(AudioBus bus) const {
 
 void AudioMixer::SetMasterVolume(float volume) {
     std::lock_guard lock(mutex_);
-    master_ = Clamp01(volume);
+    master_ = ClampGain(volume);
 }
 
 float AudioMixer::MasterVolume() const {

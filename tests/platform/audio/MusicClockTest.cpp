@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TimeUnits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -22,7 +24,6 @@ namespace sb {
 namespace {
 
 constexpr double kSample = 1.0 / AudioMixer::kDefaultSampleRate;
-constexpr double kMs = 0.001;
 
 // A long silent track (8 kHz mono keeps it small; the mixer still places it to the 48 kHz sample).
 std::shared_ptr<AudioClip> Track(double seconds) {

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TimeUnits.h"
+
 namespace sb {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kMs = 0.001;
 
 // Music moving with the frames on a device that renders each frame at its end (the headless case).
 struct Steady {

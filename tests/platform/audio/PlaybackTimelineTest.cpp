@@ -4,15 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TimeUnits.h"
+
 namespace sb {
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kTimelineRate = 48000;
 constexpr int kBlock = 480;  // 10 ms
-constexpr double kMs = 0.001;
 
 TEST(PlaybackTimeline, PlacesTheListenerBetweenBlocks) {
-    PlaybackTimeline timeline(kRate, kBlock, 2 * kBlock);
+    PlaybackTimeline timeline(kTimelineRate, kBlock, 2 * kBlock);
     timeline.Started(1000, 0);
     EXPECT_NEAR(timeline.LeadSeconds(1000, 0.004), -4 * kMs, 1e-9)
         << "nothing rendered yet: the listener moves on";
@@ -33,7 +34,7 @@ TEST(PlaybackTimeline, PlacesTheListenerBetweenBlocks) {
 }
 
 TEST(PlaybackTimeline, AfterTheStreamIsGoneTheListenerGoesOnAndTheMixerCatchesUp) {
-    PlaybackTimeline timeline(kRate, kBlock, 2 * kBlock);
+    PlaybackTimeline timeline(kTimelineRate, kBlock, 2 * kBlock);
     timeline.Started(0, 0);
     timeline.Pulled(kBlock, 0);
     timeline.Pulled(2 * kBlock, 0);
@@ -42,7 +43,7 @@ TEST(PlaybackTimeline, AfterTheStreamIsGoneTheListenerGoesOnAndTheMixerCatchesUp
     EXPECT_NEAR(timeline.LeadSeconds(2 * kBlock, 0.005), 15 * kMs, 1e-9);
     EXPECT_EQ(timeline.CatchUpSeconds(2 * kBlock, 0.015), 0) << "what was rendered ahead plays out first";
     EXPECT_NEAR(timeline.CatchUpSeconds(2 * kBlock, 0.050), 30 * kMs, 1e-9);
-    EXPECT_NEAR(timeline.LeadSeconds(2 * kBlock + kRate * 30 / 1000, 0.050), 0, 1e-9);
+    EXPECT_NEAR(timeline.LeadSeconds(2 * kBlock + kTimelineRate * 30 / 1000, 0.050), 0, 1e-9);
 }
 
 }  // namespace

@@ -8,28 +8,28 @@
 namespace sb {
 namespace {
 
-struct Host : Component {
+struct TimerHost : Component {
     std::vector<int64_t> frames;
     void Tick() { frames.push_back(Time().frameCount); }
 };
 
 TEST(Timers, DelayedAndRepeatedCallsFireOnTime) {
     World world;
-    Host& h = world.CreateObject("h").Add<Host>();
-    h.Invoke(&Host::Tick, 0.5f);                  // 30 frames
-    h.InvokeRepeating(&Host::Tick, 1.0f, 0.25f);  // frames 60, 75, 90
+    TimerHost& h = world.CreateObject("h").Add<TimerHost>();
+    h.Invoke(&TimerHost::Tick, 0.5f);                  // 30 frames
+    h.InvokeRepeating(&TimerHost::Tick, 1.0f, 0.25f);  // frames 60, 75, 90
     world.StepFrames(90);
     EXPECT_EQ(h.frames, (std::vector<int64_t>{30, 60, 75, 90}));
 }
 
 TEST(Timers, ScaledCallsFollowTimeScaleRealOnesDoNot) {
     World world;
-    Host& h = world.CreateObject("h").Add<Host>();
+    TimerHost& h = world.CreateObject("h").Add<TimerHost>();
     world.SetTimeScale(0.5f);
     int64_t realFrame = 0;
     world.Delay(
         &h, 0.5f, [&] { realFrame = world.Time().frameCount; }, false);
-    h.Invoke(&Host::Tick, 0.5f);
+    h.Invoke(&TimerHost::Tick, 0.5f);
     world.StepFrames(61);
     EXPECT_EQ(realFrame, 30);
     EXPECT_EQ(h.frames, (std::vector<int64_t>{60}));
@@ -37,9 +37,9 @@ TEST(Timers, ScaledCallsFollowTimeScaleRealOnesDoNot) {
 
 TEST(Timers, CancelByTokenAndByOwner) {
     World world;
-    Host& h = world.CreateObject("h").Add<Host>();
-    TimerToken t = h.Invoke(&Host::Tick, 0.1f);
-    h.InvokeRepeating(&Host::Tick, 0.1f, 0.1f);
+    TimerHost& h = world.CreateObject("h").Add<TimerHost>();
+    TimerToken t = h.Invoke(&TimerHost::Tick, 0.1f);
+    h.InvokeRepeating(&TimerHost::Tick, 0.1f, 0.1f);
     h.CancelInvoke(t);
     world.StepFrames(7);
     EXPECT_EQ(h.frames.size(), 1u);
@@ -51,13 +51,13 @@ TEST(Timers, CancelByTokenAndByOwner) {
 
 TEST(Timers, ZeroDelayRunsInTheSameFramesDelayedStep) {
     World world;
-    Host& h = world.CreateObject("h").Add<Host>();
+    TimerHost& h = world.CreateObject("h").Add<TimerHost>();
     struct Caller : Component {
-        Host* host;
+        TimerHost* host;
         bool done = false;
-        explicit Caller(Host* hh) : host(hh) {}
+        explicit Caller(TimerHost* hh) : host(hh) {}
         void Update() override {
-            if (!done) host->Invoke(&Host::Tick, 0.0f);
+            if (!done) host->Invoke(&TimerHost::Tick, 0.0f);
             done = true;
         }
     };

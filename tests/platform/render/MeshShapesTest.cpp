@@ -15,7 +15,7 @@
 namespace sb {
 namespace {
 
-void ExpectNear(Vector3 expected, Vector3 actual, float tol = 1e-4f) {
+void ExpectVectorNear(Vector3 expected, Vector3 actual, float tol = 1e-4f) {
     EXPECT_NEAR(expected.x, actual.x, tol);
     EXPECT_NEAR(expected.y, actual.y, tol);
     EXPECT_NEAR(expected.z, actual.z, tol);
@@ -128,8 +128,8 @@ TEST(MeshShapes, EveryShapeIsWellFormedWithExpectedSize) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.vertices, mesh->VertexCount());
         EXPECT_EQ(c.triangles, mesh->TriangleCount());
-        ExpectNear(c.boundsMin, mesh->GetBounds().Min(), 1e-3f);
-        ExpectNear(c.boundsMax, mesh->GetBounds().Max(), 1e-3f);
+        ExpectVectorNear(c.boundsMin, mesh->GetBounds().Min(), 1e-3f);
+        ExpectVectorNear(c.boundsMax, mesh->GetBounds().Max(), 1e-3f);
     }
 }
 

@@ -59,7 +59,7 @@ protected:
     std::vector<std::string> log_;
 };
 
-using Log = std::vector<std::string>;
+using CallLog = std::vector<std::string>;
 
 TEST_F(AdSimulatorTest, HeadlessShowPlaysOutOnTheNextFrameInOrder) {
     Make(AdSimulatorOptions::Headless());
@@ -68,7 +68,7 @@ TEST_F(AdSimulatorTest, HeadlessShowPlaysOutOnTheNextFrameInOrder) {
     ads_->LoadRewardedAd("R");
     EXPECT_FALSE(ads_->IsRewardedAdReady("R"));
     world_.StepFrames(1);
-    EXPECT_EQ(TakeLog(), Log{"initialized"});
+    EXPECT_EQ(TakeLog(), CallLog{"initialized"});
     EXPECT_TRUE(ads_->IsRewardedAdReady("R"));
     EXPECT_FALSE(ads_->IsInterstitialReady("R"));  // each kind has its own units
 
@@ -76,7 +76,7 @@ TEST_F(AdSimulatorTest, HeadlessShowPlaysOutOnTheNextFrameInOrder) {
     EXPECT_TRUE(log_.empty()) << "nothing is delivered inside the call";
     EXPECT_FALSE(ads_->IsRewardedAdReady("R")) << "a shown advert is used up";
     world_.StepFrames(1);
-    EXPECT_EQ(TakeLog(), (Log{"rw-shown R LOSE_RESPAWN", "reward R 1", "rw-hidden R LOSE_RESPAWN"}));
+    EXPECT_EQ(TakeLog(), (CallLog{"rw-shown R LOSE_RESPAWN", "reward R 1", "rw-hidden R LOSE_RESPAWN"}));
     EXPECT_FALSE(ads_->IsShowing());
 }
 
@@ -101,7 +101,7 @@ TEST_F(AdSimulatorTest, DisplayFailuresAreReportedAndUseTheAdvertUp) {
         AdSimulator& ads = AdSimulator::Install(world, AdSimulatorOptions::Headless());
         ads.SetMode(c.mode);
         ads.FailNextDisplays(c.failNext);
-        Log log;
+        CallLog log;
         ads.Notifications().rewardedDisplayFailed.Add(
             [&](const std::string& unit, const AdError& e, const AdInfo&) {
                 log.push_back("rw-failed " + unit + " " + std::to_string(e.code));
@@ -113,7 +113,7 @@ TEST_F(AdSimulatorTest, DisplayFailuresAreReportedAndUseTheAdvertUp) {
         world.StepFrames(30);
         ads.ShowRewardedAd("R", "P");
         world.StepFrames(1);
-        EXPECT_EQ(log, Log{c.expected}) << c.name;
+        EXPECT_EQ(log, CallLog{c.expected}) << c.name;
         EXPECT_FALSE(ads.IsRewardedAdReady("R")) << c.name;
     }
 }
@@ -124,11 +124,11 @@ TEST_F(AdSimulatorTest, AFailedDisplayThenAGoodOne) {
     ads_->FailNextDisplays(1);
     ads_->ShowInterstitial("I", "NEXT_STAGE");
     world_.StepFrames(1);
-    EXPECT_EQ(TakeLog(), Log{"inter-failed I -1"});
+    EXPECT_EQ(TakeLog(), CallLog{"inter-failed I -1"});
     ads_->LoadInterstitial("I");
     ads_->ShowInterstitial("I", "NEXT_STAGE");
     world_.StepFrames(1);
-    EXPECT_EQ(TakeLog(), (Log{"inter-shown I NEXT_STAGE", "inter-hidden I NEXT_STAGE"}));
+    EXPECT_EQ(TakeLog(), (CallLog{"inter-shown I NEXT_STAGE", "inter-hidden I NEXT_STAGE"}));
 }
 
 TEST_F(AdSimulatorTest, OneAdvertOnScreenAtATime) {
@@ -140,7 +140,7 @@ TEST_F(AdSimulatorTest, OneAdvertOnScreenAtATime) {
     ads_->ShowRewardedAd("R", "A");
     ads_->ShowInterstitial("I", "B");
     world_.StepFrames(1);
-    EXPECT_EQ(TakeLog(), (Log{"rw-shown R A", "inter-failed I -23"}));
+    EXPECT_EQ(TakeLog(), (CallLog{"rw-shown R A", "inter-failed I -23"}));
     EXPECT_TRUE(ads_->IsInterstitialReady("I")) << "a refused second show does not use its advert up";
 }
 
@@ -152,7 +152,7 @@ TEST_F(AdSimulatorTest, DesktopTimingsAndTheOverlay) {
     EXPECT_FALSE(ads_->IsRewardedAdReady("R"));
     world_.StepSeconds(0.2);
     EXPECT_TRUE(ads_->IsRewardedAdReady("R"));
-    EXPECT_EQ(TakeLog(), Log{"initialized"});
+    EXPECT_EQ(TakeLog(), CallLog{"initialized"});
 
     ads_->ShowRewardedAd("R", "ADD_SAVE_WINGS");
     GameObject* overlay = ads_->OverlayObject();
@@ -172,7 +172,7 @@ TEST_F(AdSimulatorTest, DesktopTimingsAndTheOverlay) {
     world_.StepSeconds(3);
     EXPECT_EQ(text("Countdown"), "Reward granted");
     EXPECT_TRUE(ads_->IsShowing()) << "on the desktop the player closes the advert";
-    EXPECT_EQ(TakeLog(), (Log{"rw-shown R ADD_SAVE_WINGS", "reward R 1"}));
+    EXPECT_EQ(TakeLog(), (CallLog{"rw-shown R ADD_SAVE_WINGS", "reward R 1"}));
 
     overlay->FindInChildren<Button>()->Press();  // the advert panel: a click
     std::vector<Button*> buttons;
@@ -180,7 +180,7 @@ TEST_F(AdSimulatorTest, DesktopTimingsAndTheOverlay) {
     ASSERT_EQ(buttons.back()->Owner().Name(), "Close");
     buttons.back()->Press();
     world_.StepFrames(2);
-    EXPECT_EQ(TakeLog(), (Log{"rw-clicked R ADD_SAVE_WINGS", "rw-hidden R ADD_SAVE_WINGS"}));
+    EXPECT_EQ(TakeLog(), (CallLog{"rw-clicked R ADD_SAVE_WINGS", "rw-hidden R ADD_SAVE_WINGS"}));
     EXPECT_EQ(ads_->OverlayObject(), nullptr);
 }
 
@@ -197,7 +197,7 @@ TEST_F(AdSimulatorTest, ClosingEarly) {
     world_.StepSeconds(1);
     ads_->PressClose();
     world_.StepFrames(1);
-    EXPECT_EQ(TakeLog(), (Log{"rw-shown R P", "rw-hidden R P"}));
+    EXPECT_EQ(TakeLog(), (CallLog{"rw-shown R P", "rw-hidden R P"}));
 
     // An interstitial's close control waits for its countdown.
     ads_->ShowInterstitial("I", "Q");
@@ -216,7 +216,7 @@ TEST_F(AdSimulatorTest, ClosingEarly) {
     EXPECT_TRUE(close->ActiveSelf());
     ads_->PressClose();
     world_.StepFrames(1);
-    EXPECT_EQ(TakeLog(), (Log{"inter-shown I Q", "inter-hidden I Q"}));
+    EXPECT_EQ(TakeLog(), (CallLog{"inter-shown I Q", "inter-hidden I Q"}));
 }
 
 TEST_F(AdSimulatorTest, BannerAtTheBottomOnceLoaded) {

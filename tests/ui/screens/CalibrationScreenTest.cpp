@@ -38,7 +38,7 @@
 namespace sb {
 namespace {
 
-constexpr double kFrame = 1.0 / 240.0;  // fine frames: a tap lands within 2 ms of its moment
+constexpr double kFineFrame = 1.0 / 240.0;  // fine frames: a tap lands within 2 ms of its moment
 constexpr int kRate = AudioMixer::kDefaultSampleRate;
 
 class CalibrationScreenTest : public ::testing::Test {
@@ -85,12 +85,12 @@ protected:
 
     // One frame: the card plays up to the frame's time, then the world steps.
     void Frame() {
-        clock_->Advance(kFrame);
+        clock_->Advance(kFineFrame);
         card_->RunUntil(clock_->Now());
         world->Step();
     }
     void Seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i)
+        for (int i = 0, n = static_cast<int>(s / kFineFrame + 0.5); i < n; ++i)
             Frame();
     }
 
@@ -140,10 +140,10 @@ protected:
         const Vector2 pad{540, 1500};  // on the ring, off every button
         bool released = true;
         for (size_t next = 0; next < taps.size();) {
-            clock_->Advance(kFrame);
+            clock_->Advance(kFineFrame);
             card_->RunUntil(clock_->Now());
             const double heard = Heard();
-            const bool tapNow = heard + kFrame / 2 >= taps[next];
+            const bool tapNow = heard + kFineFrame / 2 >= taps[next];
             if (tapNow) ++next;
             if (by == By::Space) {
                 world->Input().keyPressedThisFrame[static_cast<size_t>(Key::Space)] = tapNow;
