@@ -36,7 +36,7 @@
 namespace sb {
 namespace {
 
-std::filesystem::path FreshData(const std::string& name) {
+std::filesystem::path FreshReplayData(const std::string& name) {
     const auto data = std::filesystem::path(SKYBEAT_TEST_TMP) / "replay" / name;
     std::filesystem::remove_all(data);
     return data;
@@ -103,7 +103,7 @@ std::filesystem::path RecordScriptedRun(const std::filesystem::path& data,
 }
 
 TEST(Replay, AScriptedRunWithMissesAndAPaidContinuePlaysBackToTheSameHashAndAnotherSeedDiverges) {
-    const auto data = FreshData("scripted");
+    const auto data = FreshReplayData("scripted");
     const std::filesystem::path file = RecordScriptedRun(data);
     ASSERT_FALSE(file.empty());
     const ReplayReadResult read = ReadReplayFile(file);
@@ -140,7 +140,7 @@ TEST(Replay, AScriptedRunWithMissesAndAPaidContinuePlaysBackToTheSameHashAndAnot
 // A recording on the window's clock keeps every frame's step; played back on those steps (here they
 // were the virtual clock's, so nothing else differs) it ends in the recorded state too.
 TEST(Replay, ARecordingWithEveryFramesStepPlaysBackOnThoseSteps) {
-    const auto data = FreshData("steps");
+    const auto data = FreshReplayData("steps");
     const std::filesystem::path file = RecordScriptedRun(data, ReplayClock::Device);
     const ReplayReadResult read = ReadReplayFile(file);
     ASSERT_TRUE(read.replay) << read.error;
@@ -151,7 +151,7 @@ TEST(Replay, ARecordingWithEveryFramesStepPlaysBackOnThoseSteps) {
 }
 
 TEST(Replay, AReplayOfATrackWhoseDataChangedIsRefusedAndADamagedOneIsRefusedWithOneLine) {
-    const auto data = FreshData("changed");
+    const auto data = FreshReplayData("changed");
     const std::filesystem::path file = RecordScriptedRun(data);
     ReplayReadResult read = ReadReplayFile(file);
     ASSERT_TRUE(read.replay);
@@ -178,7 +178,7 @@ TEST(Replay, AReplayOfATrackWhoseDataChangedIsRefusedAndADamagedOneIsRefusedWith
 // The sixth run's replay carries the session from its start, the lucky boxes after the fifth win
 // included: their order comes from the world's seeded generator, so it replays the same.
 TEST(Replay, ALaterRunOfASessionReplaysWithEveryRunBeforeIt) {
-    const auto data = FreshData("session");
+    const auto data = FreshReplayData("session");
     CommandLine options;
     options.headless = true;
     options.autoplay = true;
@@ -198,7 +198,7 @@ TEST(Replay, ALaterRunOfASessionReplaysWithEveryRunBeforeIt) {
 
 // With --audio-offset for the session: the playback starts with the same offset.
 TEST(Replay, TheHeadlessAutoplayRecordsEachRunAndItsReplayMatches) {
-    const auto data = FreshData("autoplay");
+    const auto data = FreshReplayData("autoplay");
     CommandLine options;
     options.audioOffsetMs = 120;
     options.headless = true;
@@ -238,7 +238,7 @@ TEST(GhostBall, PlacesTheGhostAlongThePathAndNowhereOutsideIt) {
 // off: on, the ghost shows during the run at the recorded ball's place; either way the state hash is
 // the same frame for frame.
 TEST(GhostBall, TheBestRunsGhostShowsWhenSwitchedOnAndLeavesTheStateHashAlone) {
-    const auto data = FreshData("ghost");
+    const auto data = FreshReplayData("ghost");
     const std::filesystem::path file = RecordScriptedRun(data);
     const ReplayReadResult best = ReadReplayFile(file);
     ASSERT_TRUE(best.replay);
@@ -248,7 +248,7 @@ TEST(GhostBall, TheBestRunsGhostShowsWhenSwitchedOnAndLeavesTheStateHashAlone) {
         float worstGap = 0;  // between the ghost and the recorded path, where it shows
     };
     auto play = [&](bool ghostOn) {
-        const auto copy = FreshData(ghostOn ? "ghost-on" : "ghost-off");
+        const auto copy = FreshReplayData(ghostOn ? "ghost-on" : "ghost-off");
         std::filesystem::copy(data, copy, std::filesystem::copy_options::recursive);
         World world(std::make_unique<VirtualClock>(), 5);
         world.Input().SetScreen(1080, 1920);
