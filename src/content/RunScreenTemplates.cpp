@@ -124,7 +124,8 @@ void BuildIngame(GameObject& root) {
     GameObject* scoreHolder = nullptr;
     Label& score =
         ShadowedText(world, "Score", tt, "0", 150, {0, -230}, {700, 170}, Color::White(), &scoreHolder);
-    Label& combo = Text(world, "Combo", &c, "X1", type::kBody + 4, {0, 415}, {300, 60}, ScreenPalette().gold, true);
+    Label& combo =
+        Text(world, "Combo", &c, "X1", type::kBody + 4, {0, 415}, {300, 60}, ScreenPalette().gold, true);
 
     // Grade labels in the middle of the screen, hidden by scale until a landing shows one.
     InGameScreen::Parts parts;
@@ -166,12 +167,14 @@ void BuildIngame(GameObject& root) {
     // The coin counter sits outside the faded content: it shows on the menu and slides away in the run.
     GameObject& coinsHolder = MakeUiObject(world, "CoinsHolder", &t, {}, {320, 100});
     Pin(coinsHolder, {1, 1}, {0, -40});
+    // The pill keeps 20 units from the right edge of its 320-unit row, so the counter's slide of
+    // CoinsView::kHiddenX takes all of it off the screen.
     GameObject& coins = MakeUiObject(world, "Coins", &coinsHolder.GetTransform(), {}, {320, 100});
     Image& pill =
-        Panel(world, "Pill", &coins.GetTransform(), {}, {300, 96}, Color{0, 0, 0, 0.35f}, 48, false);
+        Panel(world, "Pill", &coins.GetTransform(), {10, 0}, {280, 96}, Color{0, 0, 0, 0.35f}, 48, false);
     pill.SetRaycastTarget(false);
-    IconImage(world, "Coin", &pill.GetTransform(), Icon::Coin, {-92, 0}, 70, ScreenPalette().gold);
-    Label& amount = Text(world, "Amount", &pill.GetTransform(), "0", type::kHeading - 8, {52, 2}, {180, 90},
+    IconImage(world, "Coin", &pill.GetTransform(), Icon::Coin, {-84, 0}, 70, ScreenPalette().gold);
+    Label& amount = Text(world, "Amount", &pill.GetTransform(), "0", type::kHeading - 8, {50, 2}, {170, 90},
                          ScreenPalette().text, true);
     amount.SetAlignment(TextAlign::MiddleLeft);
     coins.Add<CoinsView>().SetTextAmount(&amount);
@@ -202,7 +205,8 @@ VolumeControl VolumeSlider(World& world, Transform& parent, const char* name, co
     GameObject& block = MakeUiObject(world, name, &parent, {}, {230, 110});
     Pin(block, {0, 1}, {x, 0});
     Transform& bt = block.GetTransform();
-    Label& label = Text(world, "Caption", &bt, caption, 26, {-40, 24}, {150, 44}, ScreenPalette().textDim, true);
+    Label& label =
+        Text(world, "Caption", &bt, caption, 26, {-40, 24}, {150, 44}, ScreenPalette().textDim, true);
     label.SetAlignment(TextAlign::MiddleLeft);
     Label& value = Text(world, "Value", &bt, "100%", 26, {60, 24}, {110, 44}, Color::White(), true);
     value.SetAlignment(TextAlign::MiddleRight);
@@ -212,7 +216,8 @@ VolumeControl VolumeSlider(World& world, Transform& parent, const char* name, co
     Image& track = MakeImage(world, "Track", &row.GetTransform(), {}, {190, 14}, Color{1, 1, 1, 0.22f},
                              shapes.RoundedRect(14));
     track.SetRaycastTarget(false);
-    Image& fill = MakeImage(world, "Fill", &track.GetTransform(), {}, {}, ScreenPalette().accent, shapes.RoundedRect(14));
+    Image& fill = MakeImage(world, "Fill", &track.GetTransform(), {}, {}, ScreenPalette().accent,
+                            shapes.RoundedRect(14));
     UiRect::Of(fill.Owner()).SetAnchors({0, 0}, {1, 1});
     UiRect::Of(fill.Owner()).SetOffsets({}, {});
     fill.SetRaycastTarget(false);
@@ -228,7 +233,8 @@ VolumeControl VolumeSlider(World& world, Transform& parent, const char* name, co
 Button& RoundMenuButton(World& world, Transform& parent, const char* name, Icon icon, const char* caption,
                         Vector2 position, Color color) {
     Button& b = MakeIconButton(world, name, &parent, icon, position, 170, color);
-    Text(world, "Caption", &b.GetTransform(), caption, type::kCaption, {0, -125}, {260, 50}, ScreenPalette().text, true);
+    Text(world, "Caption", &b.GetTransform(), caption, type::kCaption, {0, -125}, {260, 50},
+         ScreenPalette().text, true);
     return b;
 }
 
@@ -252,8 +258,8 @@ void BuildMenuDisk(World& world, Transform& body) {
                                  Color{0.03f, 0.03f, 0.06f, 1}, UiSystem::Of(world).Shapes().Circle(256));
         inner.SetRaycastTarget(false);
     }
-    Image& centre = MakeImage(world, "RecordLabel", &record.GetTransform(), {}, {42, 42}, ScreenPalette().advert,
-                              UiSystem::Of(world).Shapes().Circle(128));
+    Image& centre = MakeImage(world, "RecordLabel", &record.GetTransform(), {}, {42, 42},
+                              ScreenPalette().advert, UiSystem::Of(world).Shapes().Circle(128));
     centre.SetRaycastTarget(false);
     Image& sleeve =
         MakeImage(world, "Sleeve", &h, sleeveAt, {150, 150}, Color{1, 1, 1, 0.9f}, RoundSprite(world, 20));
@@ -297,7 +303,8 @@ void BuildMainMenu(GameObject& root) {
     lowShade.SetRaycastTarget(false);
 
     ShadowedText(world, "Logo", body, "SKYBEAT", 150, {0, 610}, {1000, 180}, Color::White());
-    Text(world, "Tagline", &body, "hop to the beat", type::kCaption, {0, 505}, {700, 50}, ScreenPalette().textDim, true);
+    Text(world, "Tagline", &body, "hop to the beat", type::kCaption, {0, 505}, {700, 50},
+         ScreenPalette().textDim, true);
 
     Image& card =
         Panel(world, "TrackCard", &body, {0, 300}, {760, 210}, Color{0.07f, 0.09f, 0.22f, 0.78f}, 44);
@@ -323,13 +330,14 @@ void BuildMainMenu(GameObject& root) {
                                  ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kBody));
 
     // The row of meta buttons.
-    Button& tracks =
-        RoundMenuButton(world, body, "TracksButton", Icon::Tracks, "TRACKS", {-300, -600}, ScreenPalette().accent);
-    Button& shop = RoundMenuButton(world, body, "ShopButton", Icon::Shop, "SKINS", {0, -600}, ScreenPalette().advert);
-    Button& daily =
-        RoundMenuButton(world, body, "DailyButton", Icon::Calendar, "DAILY", {300, -600}, ScreenPalette().success);
-    Image& badge = MakeImage(world, "Alert", &daily.GetTransform(), {62, 62}, {64, 64}, ScreenPalette().danger,
-                             UiSystem::Of(world).Shapes().Circle(128));
+    Button& tracks = RoundMenuButton(world, body, "TracksButton", Icon::Tracks, "TRACKS", {-300, -600},
+                                     ScreenPalette().accent);
+    Button& shop =
+        RoundMenuButton(world, body, "ShopButton", Icon::Shop, "SKINS", {0, -600}, ScreenPalette().advert);
+    Button& daily = RoundMenuButton(world, body, "DailyButton", Icon::Calendar, "DAILY", {300, -600},
+                                    ScreenPalette().success);
+    Image& badge = MakeImage(world, "Alert", &daily.GetTransform(), {62, 62}, {64, 64},
+                             ScreenPalette().danger, UiSystem::Of(world).Shapes().Circle(128));
     badge.SetRaycastTarget(false);
     Text(world, "Mark", &badge.GetTransform(), "!", type::kBody, {0, 2}, {64, 64}, Color::White(), true);
 
@@ -361,8 +369,8 @@ void BuildMainMenu(GameObject& root) {
         VolumeSlider(world, volumes.GetTransform(), "EffectsVolume", "EFFECTS", 250);
     soundSwap->SetSprites(IconSprite(world, Icon::Sound), IconSprite(world, Icon::Close));
     vibroSwap->SetSprites(IconSprite(world, Icon::Vibration), IconSprite(world, Icon::Close));
-    Button& calibration =
-        MakeIconButton(world, "Calibration", &mask.GetTransform(), Icon::Sound, {}, 100, ScreenPalette().card);
+    Button& calibration = MakeIconButton(world, "Calibration", &mask.GetTransform(), Icon::Sound, {}, 100,
+                                         ScreenPalette().card);
     Pin(calibration.Owner(), {0, 1}, {390, -15});
     ButtonIcon(calibration)->Owner().SetActive(false);
     Text(world, "Text", &calibration.GetTransform(), "ms", type::kBody, {0, 2}, {100, 100}, Color::White(),
@@ -372,7 +380,8 @@ void BuildMainMenu(GameObject& root) {
     const SpritePtr ghostBall = UiSystem::Of(world).Shapes().Circle(128);
     ButtonIcon(*ghostButton)->SetSprite(ghostBall);
     ghostSwap->SetSprites(ghostBall, IconSprite(world, Icon::Close));
-    Button& gear = MakeIconButton(world, "Gear", &settings.GetTransform(), Icon::Play, {}, 110, ScreenPalette().card);
+    Button& gear =
+        MakeIconButton(world, "Gear", &settings.GetTransform(), Icon::Play, {}, 110, ScreenPalette().card);
     ButtonIcon(gear)->SetSprite(UiSystem::Of(world).Shapes().Icon(IconKind::Gear, 128));
     ButtonSettings::Parts sp;
     sp.timeAnimation = 0.35f;
@@ -443,7 +452,8 @@ void BuildLose(GameObject& root) {
     arc.SetFillMethod(FillMethod::Radial);
     arc.SetFillAmount(1);
     arc.SetRaycastTarget(false);
-    MakeImage(world, "RingHole", &p, {0, 90}, {320, 320}, ScreenPalette().panel, UiSystem::Of(world).Shapes().Circle(512))
+    MakeImage(world, "RingHole", &p, {0, 90}, {320, 320}, ScreenPalette().panel,
+              UiSystem::Of(world).Shapes().Circle(512))
         .SetRaycastTarget(false);
     Label& digits = Text(world, "Timer", &p, "3", 170, {0, 96}, {320, 220}, Color::White(), true);
 
@@ -467,7 +477,8 @@ void BuildWin(GameObject& root) {
     World& world = root.GetWorld();
     BuildScreenRoot(root);
     Transform& p = DialogBody(world, root, {960, 1500}, 40);
-    Text(world, "Title", &p, "TRACK COMPLETE", type::kTitle - 6, {0, 640}, {900, 100}, ScreenPalette().gold, true);
+    Text(world, "Title", &p, "TRACK COMPLETE", type::kTitle - 6, {0, 640}, {900, 100}, ScreenPalette().gold,
+         true);
     Label& song = Text(world, "SongName", &p, "", type::kHeading, {0, 560}, {880, 70}, Color::White(), true);
 
     std::vector<Image*> stars;
@@ -481,7 +492,8 @@ void BuildWin(GameObject& root) {
         stars.push_back(&star);
     }
 
-    Text(world, "ScoreCaption", &p, "SCORE", type::kCaption, {0, 210}, {400, 50}, ScreenPalette().textDim, true);
+    Text(world, "ScoreCaption", &p, "SCORE", type::kCaption, {0, 210}, {400, 50}, ScreenPalette().textDim,
+         true);
     Label& score = Text(world, "Score", &p, "0", 120, {0, 120}, {700, 140}, Color::White(), true);
     Image& record = Panel(world, "NewRecord", &p, {0, 20}, {360, 70}, ScreenPalette().danger, 35, false);
     record.SetRaycastTarget(false);
