@@ -65,7 +65,8 @@ void BuildSkinEntry(GameObject& root) {
     GameObject& lock =
         IconImage(world, "Lock", &card.GetTransform(), Icon::Lock, {0, 24}, 80, Color{1, 1, 1, 0.9f}).Owner();
     GameObject& unlocked = MakeUiObject(world, "Unlocked", &card.GetTransform(), {0, 0}, {10, 10});
-    Image& used = Panel(world, "Used", &card.GetTransform(), {72, 118}, {64, 64}, ScreenPalette().success, 32, false);
+    Image& used =
+        Panel(world, "Used", &card.GetTransform(), {72, 118}, {64, 64}, ScreenPalette().success, 32, false);
     IconImage(world, "Check", &used.GetTransform(), Icon::Check, {}, 40, Color::White());
     used.SetRaycastTarget(false);
     used.Owner().SetActive(false);
@@ -84,7 +85,9 @@ void BuildShop(GameObject& root) {
     World& world = root.GetWorld();
     BuildScreenRoot(root);
     Transform& t = root.GetTransform();
-    Backdrop(world, t, Color{ScreenPalette().backdrop.r, ScreenPalette().backdrop.g, ScreenPalette().backdrop.b, 0.35f});
+    Backdrop(
+        world, t,
+        Color{ScreenPalette().backdrop.r, ScreenPalette().backdrop.g, ScreenPalette().backdrop.b, 0.35f});
     Transform& body = FullScreenBody(world, t, "Body");
 
     // The upper half shows the previewed skin on a lit stage.
@@ -124,12 +127,15 @@ void BuildShop(GameObject& root) {
     parts.scrollRect = &row;
     parts.characterButtonPrefab = MakeTemplate("CharacterButton", BuildSkinEntry);
     parts.skinsParent = &c;
-    parts.buttonCoins = &MakeKitButton(world, "ButtonCoins", &body, "x0", {0, -770}, {560, 150},
-                                       ButtonStyle::Of(ScreenPalette().gold, true, Icon::Coin, type::kHeading));
-    parts.buttonRWs = &MakeKitButton(world, "ButtonRWs", &body, "0/0", {0, -770}, {560, 150},
-                                     ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
-    parts.buttonUse = &MakeKitButton(world, "ButtonUse", &body, "USE", {0, -770}, {560, 150},
-                                     ButtonStyle::Of(ScreenPalette().success, true, Icon::Check, type::kHeading));
+    parts.buttonCoins =
+        &MakeKitButton(world, "ButtonCoins", &body, "x0", {0, -770}, {560, 150},
+                       ButtonStyle::Of(ScreenPalette().gold, true, Icon::Coin, type::kHeading));
+    parts.buttonRWs =
+        &MakeKitButton(world, "ButtonRWs", &body, "0/0", {0, -770}, {560, 150},
+                       ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
+    parts.buttonUse =
+        &MakeKitButton(world, "ButtonUse", &body, "USE", {0, -770}, {560, 150},
+                       ButtonStyle::Of(ScreenPalette().success, true, Icon::Check, type::kHeading));
     parts.coinsAmountText = ButtonLabel(*parts.buttonCoins);
     parts.rwAmountText = ButtonLabel(*parts.buttonRWs);
     if (parts.coinsAmountText) parts.coinsAmountText->SetColor(Color{0.25f, 0.16f, 0.02f, 1});
@@ -159,7 +165,8 @@ void BuildTrackBlock(GameObject& root) {
     playDisc.SetRaycastTarget(false);
     IconImage(world, "PreviewIcon", &playDisc.GetTransform(), Icon::Tracks, {}, 36, Color::White());
 
-    Label& name = Text(world, "Name", &c, "", type::kBody - 2, {-30, 36}, {500, 56}, ScreenPalette().text, true);
+    Label& name =
+        Text(world, "Name", &c, "", type::kBody - 2, {-30, 36}, {500, 56}, ScreenPalette().text, true);
     name.SetWrap(false);
     name.SetAlignment(TextAlign::MiddleLeft);
     Image& hard = Panel(world, "Hard", &c, {-230, -36}, {110, 44}, ScreenPalette().danger, 22, false);
@@ -172,14 +179,15 @@ void BuildTrackBlock(GameObject& root) {
         starImages.push_back(&IconImage(world, "Star" + std::to_string(i), &stars.GetTransform(), Icon::Star,
                                         {-48 + 48.0f * float(i), 0}, 42, Color{1, 1, 1, 0.18f}));
     GameObject& record = MakeUiObject(world, "Record", &c, {60, -36}, {200, 44});
-    Label& recordLabel =
-        Text(world, "Best", &record.GetTransform(), "BEST", 24, {-60, 0}, {80, 40}, ScreenPalette().textDim, true);
+    Label& recordLabel = Text(world, "Best", &record.GetTransform(), "BEST", 24, {-60, 0}, {80, 40},
+                              ScreenPalette().textDim, true);
     recordLabel.SetAlignment(TextAlign::MiddleLeft);
-    Label& recordText =
-        Text(world, "Score", &record.GetTransform(), "0", type::kCaption, {30, 0}, {120, 44}, ScreenPalette().text, true);
+    Label& recordText = Text(world, "Score", &record.GetTransform(), "0", type::kCaption, {30, 0}, {120, 44},
+                             ScreenPalette().text, true);
     recordText.SetAlignment(TextAlign::MiddleLeft);
 
-    GameObject& lock = IconImage(world, "Lock", &c, Icon::Lock, {-300, 48}, 44, ScreenPalette().textDim).Owner();
+    GameObject& lock =
+        IconImage(world, "Lock", &c, Icon::Lock, {-300, 48}, 44, ScreenPalette().textDim).Owner();
     stars.SetActive(false);  // shown by a playable block
     Button& play = MakeKitButton(world, "Play", &c, "PLAY", {300, 0}, {230, 110},
                                  ButtonStyle::Of(ScreenPalette().success, true, Icon::Play, 34));
@@ -285,7 +293,8 @@ PrizeField& BuildPrizeTile(World& world, Transform& parent, int day, Vector2 pos
             ScreenSprites::Of(world).Get(AssetRef(std::string("Sprites/SkinIcon/") + prize.skin)));
         if (!picture.GetSprite())
             IconImage(world, "Gift", &tt, Icon::Gift, {0, 4}, 120, Color{1, 0.85f, 1, 1});
-        Text(world, "Amount", &tt, "SKIN", type::kBody, {0, -size.y / 2 + 42}, {size.x, 56}, ScreenPalette().text, true);
+        Text(world, "Amount", &tt, "SKIN", type::kBody, {0, -size.y / 2 + 42}, {size.x, 56},
+             ScreenPalette().text, true);
     } else {
         const int stack = prize.coins >= 500 ? 3 : prize.coins >= 150 ? 2 : 1;
         for (int i = 0; i < stack; ++i)
@@ -340,11 +349,13 @@ void BuildDaily(GameObject& root) {
     Transform& b = buttons.GetTransform();
     _7DaysScreen::Parts parts;
     parts.groupButtons = &group;
-    parts.claimButton =
-        &MakeKitButton(world, "Claim", &b, "CLAIM", {-215, -640}, {400, 140}, ButtonStyle::Of(ScreenPalette().success, false));
-    parts.doubleButton = &MakeKitButton(world, "Double", &b, "x2", {215, -640}, {400, 140},
-                                        ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
-    parts.closeButton = &MakeIconButton(world, "CloseButton", &b, Icon::Close, {430, 690}, 100, ScreenPalette().danger);
+    parts.claimButton = &MakeKitButton(world, "Claim", &b, "CLAIM", {-215, -640}, {400, 140},
+                                       ButtonStyle::Of(ScreenPalette().success, false));
+    parts.doubleButton =
+        &MakeKitButton(world, "Double", &b, "x2", {215, -640}, {400, 140},
+                       ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
+    parts.closeButton =
+        &MakeIconButton(world, "CloseButton", &b, Icon::Close, {430, 690}, 100, ScreenPalette().danger);
     parts.prizes = std::move(prizes);
     root.Add<_7DaysScreen>().SetParts(std::move(parts));
 }
@@ -360,7 +371,8 @@ void BuildLuckyBox(GameObject& root) {
     Button& button = root.Add<Button>();
     root.Add<PressPunch>();
     // One shadow under both faces (a face's own shadow would stay when the face is switched off).
-    Image& shadow = MakeImage(world, "Shadow", &t, {0, -14}, {320, 320}, ScreenPalette().shadow, ShadowSprite(world));
+    Image& shadow =
+        MakeImage(world, "Shadow", &t, {0, -14}, {320, 320}, ScreenPalette().shadow, ShadowSprite(world));
     shadow.SetMode(ImageMode::Sliced);
     shadow.SetRaycastTarget(false);
     Image& closed = Panel(world, "Closed", &t, {}, {250, 250}, ScreenPalette().advert, 40, false);
@@ -398,7 +410,8 @@ void BuildLucky(GameObject& root) {
     Button& rw = MakeKitButton(world, "MoreBoxes", &p, "OPEN ONE MORE", {0, -540}, {620, 140},
                                ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kBody + 4));
     rw.Owner().SetActive(false);
-    Button& close = MakeIconButton(world, "CloseButton", &p, Icon::Close, {430, 640}, 100, ScreenPalette().danger);
+    Button& close =
+        MakeIconButton(world, "CloseButton", &p, Icon::Close, {430, 640}, 100, ScreenPalette().danger);
 
     LuckyScreen::Parts parts;
     parts.buttonPrefab = MakeTemplate("LuckyButton", BuildLuckyBox);
@@ -432,12 +445,14 @@ void BuildCharacter(GameObject& root) {
     fill.SetFillMethod(FillMethod::Vertical);
     fill.SetFillOrigin(0);
     fill.SetRaycastTarget(false);
-    Label& progress = Text(world, "Progress", &p, "0%", 110, {0, -240}, {600, 130}, ScreenPalette().text, true);
+    Label& progress =
+        Text(world, "Progress", &p, "0%", 110, {0, -240}, {600, 130}, ScreenPalette().text, true);
     Text(world, "ProgressHint", &p, "Win tracks to unlock this skin", type::kCaption, {0, -330}, {900, 50},
          ScreenPalette().textDim);
 
-    Button& unlock = MakeKitButton(world, "Unlock", &p, "UNLOCK", {0, -500}, {560, 150},
-                                   ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
+    Button& unlock =
+        MakeKitButton(world, "Unlock", &p, "UNLOCK", {0, -500}, {560, 150},
+                      ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
     unlock.Owner().SetActive(false);
     Button& next = MakeKitButton(world, "Continue", &p, "CONTINUE", {0, -500}, {560, 150},
                                  ButtonStyle::Of(ScreenPalette().success, true, Icon::Play, type::kHeading));
@@ -488,7 +503,8 @@ Roulette& BuildRoulette(World& world, Transform& parent, Vector2 position, Touch
     pointer.GetTransform().SetLocalEulerAngles({0, 0, -90});
     Image& coinIcon = IconImage(world, "Coin", &t, Icon::Coin, {-90, -40}, 70, ScreenPalette().gold);
     (void)coinIcon;
-    Label& amount = Text(world, "Coins", &t, "0", type::kHeading, {100, -40}, {220, 70}, ScreenPalette().gold, true);
+    Label& amount =
+        Text(world, "Coins", &t, "0", type::kHeading, {100, -40}, {220, 70}, ScreenPalette().gold, true);
     amount.SetAlignment(TextAlign::MiddleLeft);
     Button& claim = MakeKitButton(world, "Claim", &t, "CLAIM", {0, -160}, {520, 130},
                                   ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));

@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Levels/A.json", "PlatformSettings[3].Z", "greater than the previous platform's 16"},
         // An entry the game leaves out on its own is still a problem of the asset.
         BadContent{"platform_that_does_not_read",
-                   [](auto& f) { EditA(f, [](json& j) { PlatformAt(j, 1)["X"] = "left"; }); }, "Levels/A.json",
-                   "PlatformSettings[1].X", "expected a finite number, found a string"},
+                   [](auto& f) { EditA(f, [](json& j) { PlatformAt(j, 1)["X"] = "left"; }); },
+                   "Levels/A.json", "PlatformSettings[1].X", "expected a finite number, found a string"},
         BadContent{"catalogue_entry_that_does_not_read",
                    [](auto& f) {
                        f.Write("Levels/LevelsCollection.json", {{"LevelDatasets", {"Levels/A.json", 7}}});
@@ -104,8 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                        });
                    },
                    "Levels/A.json", "PlatformSettings[2].X", "needs 3.1 of steering in 0.06 s"},
-        BadContent{"outside_the_lane", [](auto& f) { EditA(f, [](json& j) { PlatformAt(j, 1)["X"] = 2.5; }); },
-                   "Levels/A.json", "PlatformSettings[1].X", "outside the steering lane -2 .. 2"},
+        BadContent{"outside_the_lane",
+                   [](auto& f) { EditA(f, [](json& j) { PlatformAt(j, 1)["X"] = 2.5; }); }, "Levels/A.json",
+                   "PlatformSettings[1].X", "outside the steering lane -2 .. 2"},
         BadContent{"sway_outside_the_lane",
                    [](auto& f) {
                        EditA(f, [](json& j) { PlatformAt(j, 2)["CurveMovement"]["keys"][1]["value"] = 2.4; });
