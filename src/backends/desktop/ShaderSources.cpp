@@ -126,6 +126,30 @@ void main() {
 }
 )";
 
+// The soft particles' reduced-size picture over the full one: a rectangle (uRect: its lower-left and
+// upper-right corners in the viewport's normalized coordinates) made from the vertex number as a
+// four-vertex strip, sampled bilinearly. The picture holds premultiplied colour and what is left of
+// the background in 1 - alpha, so it is blended with (1, 1 - source alpha).
+const char* const kCompositeVertex = R"(
+uniform vec4 uRect;
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vec2 p = mix(uRect.xy, uRect.zw, corner);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kCompositeFragment = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv);
+}
+)";
+
 // UI quads in pixels of the target, origin at the bottom-left. A vertex's layer says where its picture
 // is: a layer of the UI atlas (0 and up), or the texture bound on its own (-1).
 const char* const kUiVertex = R"(
