@@ -29,6 +29,7 @@ constexpr size_t kFloatsPerParticleVertex = 9;  // position 3, uv 2, colour 4
 // stay at full size, where their edges show.
 constexpr float kReducedMinPixels = 48;
 constexpr int kReducedDivisor = 4;
+constexpr int kCompositeTile = 8;  // reduced pixels: 32 x 32 of the full picture
 
 bool Blended(ShaderKind k) {
     return k == ShaderKind::Transparent || k == ShaderKind::Additive;
@@ -64,6 +65,8 @@ GlScenePass::~GlScenePass() {
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
+    if (compositeVao_) glDeleteVertexArrays(1, &compositeVao_);
+    if (compositeBuffer_) glDeleteBuffers(1, &compositeBuffer_);
 }
 
 bool GlScenePass::Init(GlslDialect dialect) {
@@ -72,7 +75,6 @@ bool GlScenePass::Init(GlslDialect dialect) {
         !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, dialect) ||
         !composite_.Build("composite", shaders::kCompositeVertex, shaders::kCompositeFragment, dialect))
         return false;
-    compositeRect_ = composite_.Uniform("uRect");
     compositeTexture_ = composite_.Uniform("uTexture");
     skyTop_ = sky_.Uniform("uTop");
     skyBottom_ = sky_.Uniform("uBottom");
@@ -106,8 +108,16 @@ bool GlScenePass::Init(GlslDialect dialect) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glGenVertexArrays(1, &compositeVao_);
+    glGenBuffers(1, &compositeBuffer_);
+    glBindVertexArray(compositeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, compositeBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
     opaque_.reserve(256);
+    particleRects_.reserve(512);
+    compositeVertices_.reserve(4096);
     blended_.reserve(64);
     instances_.reserve(320 * kFloatsPerMatrix);
     particleVertices_.reserve(512 * 6 * kFloatsPerParticleVertex);
@@ -293,6 +303,7 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
 
     // One vertex buffer for every system of the pass; one draw per system (its own material).
     particleVertices_.clear();
+    particleRects_.clear();
     particleBatches_.assign(registry->ParticleSystems().size(), ParticleBatch{});
     size_t index = 0;
     bool anyReduced = false;
@@ -316,6 +327,7 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
                                         c + right * h + up * h, c + right * h - up * h};
             // Where the corners land on screen: the batch's extent and its billboards' size.
             float low = 1e30f, high = -1e30f;
+            ParticleRect rect{1e30f, 1e30f, -1e30f, -1e30f, 0};
             for (const Vector3& v : corners) {
                 const float w = vp.At(3, 0) * v.x + vp.At(3, 1) * v.y + vp.At(3, 2) * v.z + vp.At(3, 3);
                 if (!(w > 1e-4f)) {
@@ -330,8 +342,14 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
                 batch.maxY = std::max(batch.maxY, y);
                 low = std::min(low, y);
                 high = std::max(high, y);
+                rect.minX = std::min(rect.minX, x);
+                rect.maxX = std::max(rect.maxX, x);
+                rect.minY = std::min(rect.minY, y);
+                rect.maxY = std::max(rect.maxY, y);
             }
             if (high > low) batch.pixelHeight += (high - low) * halfHeight;
+            if (!batch.unbounded)
+                particleRects_.push_back({rect.minX, rect.minY, rect.maxX, rect.maxY, uint32_t(index - 1)});
             const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             for (int k : {0, 1, 2, 0, 2, 3}) {
                 const Vector3& v = corners[k];
@@ -390,11 +408,13 @@ void GlScenePass::DrawParticleBatch(const ParticleBatch& batch, bool reduced, Dr
 bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stats) {
     if (!reduced_.Ensure(viewport.width, viewport.height, kReducedDivisor)) return false;
     float minX = 1, minY = 1, maxX = -1, maxY = -1;
+    bool unbounded = false;
     for (const ParticleBatch& b : particleBatches_) {
         if (!b.reduced) continue;
         if (b.unbounded) {
             minX = minY = -1;
             maxX = maxY = 1;
+            unbounded = true;
             break;
         }
         minX = std::min(minX, b.minX);
@@ -416,7 +436,11 @@ bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stat
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     reduced_.Bind();
     glViewport(0, 0, rw, rh);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
+    // Cleared and drawn: whole tiles (the composite's unit) and one texel around them.
+    const int t = kCompositeTile;
+    const int sx0 = std::max(0, x0 / t * t - 1), sx1 = std::min(rw, (x1 + t - 1) / t * t + 1);
+    const int sy0 = std::max(0, y0 / t * t - 1), sy1 = std::min(rh, (y1 + t - 1) / t * t + 1);
+    glScissor(sx0, sy0, sx1 - sx0, sy1 - sy0);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -434,26 +458,62 @@ bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stat
     for (const ParticleBatch& batch : particleBatches_)
         if (batch.reduced) DrawParticleBatch(batch, true, stats);
 
-    // Back to the full picture, and the layers laid over the rectangle they touched.
+    // Back to the full picture, and the layers laid over the tiles they touched: the haze covers
+    // much of the screen but not all of its bounding rectangle, and each composited pixel is a fetch
+    // and a blend.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
-    const int cx0 = x0 == 0 ? 0 : x0 + 1, cx1 = x1 == rw ? rw : x1 - 1;
-    const int cy0 = y0 == 0 ? 0 : y0 + 1, cy1 = y1 == rh ? rh : y1 - 1;
+    const int cols = (rw + kCompositeTile - 1) / kCompositeTile,
+              rows = (rh + kCompositeTile - 1) / kCompositeTile;
+    compositeTiles_.assign(size_t(cols) * size_t(rows), 0);
+    auto mark = [&](float ax, float ay, float bx, float by) {
+        const int tx0 = std::max(toPixels(ax, rw, 0), x0) / kCompositeTile;
+        const int tx1 = (std::min(toPixels(bx, rw, 1), x1) - 1) / kCompositeTile;
+        const int ty0 = std::max(toPixels(ay, rh, 0), y0) / kCompositeTile;
+        const int ty1 = (std::min(toPixels(by, rh, 1), y1) - 1) / kCompositeTile;
+        for (int ty = ty0; ty <= ty1; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx)
+                compositeTiles_[size_t(ty) * size_t(cols) + size_t(tx)] = 1;
+    };
+    if (unbounded)
+        mark(-1, -1, 1, 1);
+    else
+        for (const ParticleRect& r : particleRects_)
+            if (particleBatches_[r.batch].reduced) mark(r.minX, r.minY, r.maxX, r.maxY);
+    compositeVertices_.clear();
+    for (int ty = 0; ty < rows; ++ty)
+        for (int tx = 0; tx < cols;) {
+            if (!compositeTiles_[size_t(ty) * size_t(cols) + size_t(tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx + 1;
+            while (end < cols && compositeTiles_[size_t(ty) * size_t(cols) + size_t(end)])
+                ++end;
+            const float ax = float(tx * kCompositeTile) / float(rw) * 2 - 1;
+            const float bx = float(std::min(end * kCompositeTile, rw)) / float(rw) * 2 - 1;
+            const float ay = float(ty * kCompositeTile) / float(rh) * 2 - 1;
+            const float by = float(std::min((ty + 1) * kCompositeTile, rh)) / float(rh) * 2 - 1;
+            compositeVertices_.insert(compositeVertices_.end(),
+                                      {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
+            tx = end;
+        }
+    if (compositeVertices_.empty()) return true;
     composite_.Use();
-    if (compositeRect_ >= 0)
-        glUniform4f(compositeRect_, float(cx0) / float(rw) * 2 - 1, float(cy0) / float(rh) * 2 - 1,
-                    float(cx1) / float(rw) * 2 - 1, float(cy1) / float(rh) * 2 - 1);
     GlProgram::Set(compositeTexture_, 0);
     glBindTexture(GL_TEXTURE_2D, reduced_.ColorTexture());
+    glBindVertexArray(compositeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, compositeBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(compositeVertices_.size() * sizeof(float)),
+                 compositeVertices_.data(), GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const auto vertices = static_cast<GLsizei>(compositeVertices_.size() / 2);
+    glDrawArrays(GL_TRIANGLES, 0, vertices);
     ++stats.drawCalls;
-    ++stats.triangles;
-    ++stats.triangles;
+    stats.triangles += vertices / 3;
     glEnable(GL_DEPTH_TEST);
     particle_.Use();
     glBindVertexArray(particleVao_);

@@ -102,7 +102,8 @@ private:
     static void ApplyBlend(ShaderKind kind);
 
     GlProgram sky_, mesh_, particle_, composite_;
-    int compositeRect_ = -1, compositeTexture_ = -1;
+    int compositeTexture_ = -1;
+    uint32_t compositeVao_ = 0, compositeBuffer_ = 0;
     GlReducedTarget reduced_;
     int skyTop_ = -1, skyBottom_ = -1;
     MeshUniforms mu_;
@@ -119,6 +120,14 @@ private:
     std::vector<float> instances_;
     std::vector<float> particleVertices_;
     std::vector<ParticleBatch> particleBatches_;  // per system of the registry, this pass
+    // Each drawn billboard's screen rectangle (normalized device coordinates) and its system's batch.
+    struct ParticleRect {
+        float minX, minY, maxX, maxY;
+        uint32_t batch;
+    };
+    std::vector<ParticleRect> particleRects_;
+    std::vector<uint8_t> compositeTiles_;   // tiles of the reduced picture some layer touched
+    std::vector<float> compositeVertices_;  // their runs as rectangles, two triangles each
 };
 
 }  // namespace sb

@@ -126,18 +126,16 @@ void main() {
 }
 )";
 
-// The soft particles' reduced-size picture over the full one: a rectangle (uRect: its lower-left and
-// upper-right corners in the viewport's normalized coordinates) made from the vertex number as a
-// four-vertex strip, sampled bilinearly. The picture holds premultiplied colour and what is left of
-// the background in 1 - alpha, so it is blended with (1, 1 - source alpha).
+// The soft particles' reduced-size picture over the full one, sampled bilinearly: rectangles of the
+// viewport (the tiles the billboards touched) given in its normalized coordinates. The picture holds
+// premultiplied colour and what is left of the background in 1 - alpha, so it is blended with
+// (1, 1 - source alpha).
 const char* const kCompositeVertex = R"(
-uniform vec4 uRect;
+layout(location = 0) in vec2 aPosition;
 out vec2 vUv;
 void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
-    vec2 p = mix(uRect.xy, uRect.zw, corner);
-    vUv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    vUv = aPosition * 0.5 + 0.5;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
 }
 )";
 
