@@ -11,6 +11,9 @@
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "support/AllocationCounter.h"
+
+SB_DEFINE_ALLOCATION_HOOKS()
 
 namespace sb {
 namespace {
@@ -356,6 +359,12 @@ TEST_F(GlScenePassTest, LargeSoftParticlesAreCompositedFromAReducedPicture) {
         EXPECT_EQ(stats.drawCalls, 5) << "box, its depth for the reduced picture, layer, composite, sprite";
         EXPECT_TRUE(test::Near(Pixel(cx, cy), kRed, 2)) << Pixel(cx, cy);
         EXPECT_TRUE(test::Near(Pixel(cx, cy + 120), kGreen, 3)) << Pixel(cx, cy + 120);
+        // Once the target and the scratch lists exist, a frame with the reduced layer allocates nothing.
+        renderer_->Render(world, kWidth, kHeight);
+        test::AllocationCounter allocations;
+        for (int i = 0; i < 3; ++i)
+            renderer_->Render(world, kWidth, kHeight);
+        EXPECT_EQ(allocations.Allocations(), 0u);
     }
 }
 
