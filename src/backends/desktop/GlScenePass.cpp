@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "backends/desktop/DrawStats.h"
 #include "backends/desktop/ShaderSources.h"
@@ -21,6 +22,14 @@ namespace {
 
 constexpr size_t kFloatsPerMatrix = 16;
 constexpr size_t kFloatsPerParticleVertex = 9;  // position 3, uv 2, colour 4
+// Textured particle systems whose billboards average at least this height on screen are soft, large
+// layers (the horizon haze): drawn at 1 / kReducedDivisor of the viewport's width and height and
+// composited, a sixteenth of their fill (their textures are soft, so the lower resolution does not
+// show; at half size the shipped level's frame stayed over its budget). Small sprites (motes, sparks)
+// stay at full size, where their edges show.
+constexpr float kReducedMinPixels = 48;
+constexpr int kReducedDivisor = 4;
+constexpr int kCompositeTile = 8;  // reduced pixels: 32 x 32 of the full picture
 
 bool Blended(ShaderKind k) {
     return k == ShaderKind::Transparent || k == ShaderKind::Additive;
@@ -56,13 +65,17 @@ GlScenePass::~GlScenePass() {
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
+    if (compositeVao_) glDeleteVertexArrays(1, &compositeVao_);
+    if (compositeBuffer_) glDeleteBuffers(1, &compositeBuffer_);
 }
 
 bool GlScenePass::Init(GlslDialect dialect) {
     if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, dialect) ||
         !mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, dialect) ||
-        !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, dialect))
+        !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, dialect) ||
+        !composite_.Build("composite", shaders::kCompositeVertex, shaders::kCompositeFragment, dialect))
         return false;
+    compositeTexture_ = composite_.Uniform("uTexture");
     skyTop_ = sky_.Uniform("uTop");
     skyBottom_ = sky_.Uniform("uBottom");
     mu_ = {mesh_.Uniform("uViewProjection"),
@@ -95,12 +108,20 @@ bool GlScenePass::Init(GlslDialect dialect) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glGenVertexArrays(1, &compositeVao_);
+    glGenBuffers(1, &compositeBuffer_);
+    glBindVertexArray(compositeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, compositeBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
     opaque_.reserve(256);
+    particleRects_.reserve(512);
+    compositeVertices_.reserve(4096);
     blended_.reserve(64);
     instances_.reserve(320 * kFloatsPerMatrix);
     particleVertices_.reserve(512 * 6 * kFloatsPerParticleVertex);
-    particlesDrawn_.reserve(16);
+    particleBatches_.reserve(16);
     return true;
 }
 
@@ -222,7 +243,7 @@ void GlScenePass::ApplyBlend(ShaderKind kind) {
     }
 }
 
-void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats) {
+void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats, bool depthOnly) {
     // `instances_` holds the model matrices of opaque_ then blended_, in their sorted order.
     size_t first = blended ? opaque_.size() : 0;
     const Material* bound = nullptr;
@@ -232,7 +253,10 @@ void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStat
         while (end < items.size() && SameBatch(items[i], items[end]))
             ++end;
         const DrawItem& item = items[i];
-        if (item.material != bound) {
+        if (depthOnly) {
+            if (!bound) ApplyBlend(ShaderKind::Unlit);
+            bound = item.material;
+        } else if (item.material != bound) {
             bound = item.material;
             const ShaderKind kind = bound->Kind();
             ApplyBlend(kind);
@@ -259,27 +283,35 @@ void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStat
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(size_t(item.firstIndex) * sizeof(uint32_t)), count);
         ++stats.drawCalls;
-        stats.instances += count;
-        stats.triangles += int64_t(item.indexCount / 3) * count;
+        if (!depthOnly) {
+            stats.instances += count;
+            stats.triangles += int64_t(item.indexCount / 3) * count;
+        }
         i = end;
     }
 }
 
 void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix4& viewProjection,
-                                const Frustum& frustum, DrawStats& stats) {
+                                const Frustum& frustum, const PixelBox& viewport, DrawStats& stats) {
     const RenderRegistry* registry = world.Service<RenderRegistry>();
     if (!registry || registry->ParticleSystems().empty()) return;
     const Quaternion view = camera.GetTransform().Rotation();
     const Vector3 right = view * Vector3::Right();
     const Vector3 up = view * Vector3::Up();
+    const Matrix4& vp = viewProjection;
+    const float halfHeight = 0.5f * float(viewport.height);
 
     // One vertex buffer for every system of the pass; one draw per system (its own material).
     particleVertices_.clear();
-    particlesDrawn_.assign(registry->ParticleSystems().size(), 0);
+    particleRects_.clear();
+    particleBatches_.assign(registry->ParticleSystems().size(), ParticleBatch{});
     size_t index = 0;
+    bool anyReduced = false;
     for (const ParticleSystem* ps : registry->ParticleSystems()) {
-        int& drawn = particlesDrawn_[index++];
+        ParticleBatch& batch = particleBatches_[index++];
+        batch.first = static_cast<int>(particleVertices_.size() / kFloatsPerParticleVertex);
         if (!ps->IsActiveAndEnabled() || ps->ParticleCount() == 0) continue;
+        batch.material = ps->GetMaterial().get();
         const bool local = ps->Settings().space == ParticleSpace::Local;
         const Matrix4& toWorld = ps->GetTransform().LocalToWorld();
         for (const Particle& p : ps->Particles()) {
@@ -290,9 +322,34 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
                 ++stats.culled;
                 continue;
             }
-            ++drawn;
+            ++batch.drawn;
             const Vector3 corners[4] = {c - right * h - up * h, c - right * h + up * h,
                                         c + right * h + up * h, c + right * h - up * h};
+            // Where the corners land on screen: the batch's extent and its billboards' size.
+            float low = 1e30f, high = -1e30f;
+            ParticleRect rect{1e30f, 1e30f, -1e30f, -1e30f, 0};
+            for (const Vector3& v : corners) {
+                const float w = vp.At(3, 0) * v.x + vp.At(3, 1) * v.y + vp.At(3, 2) * v.z + vp.At(3, 3);
+                if (!(w > 1e-4f)) {
+                    batch.unbounded = true;
+                    continue;
+                }
+                const float x = (vp.At(0, 0) * v.x + vp.At(0, 1) * v.y + vp.At(0, 2) * v.z + vp.At(0, 3)) / w;
+                const float y = (vp.At(1, 0) * v.x + vp.At(1, 1) * v.y + vp.At(1, 2) * v.z + vp.At(1, 3)) / w;
+                batch.minX = std::min(batch.minX, x);
+                batch.maxX = std::max(batch.maxX, x);
+                batch.minY = std::min(batch.minY, y);
+                batch.maxY = std::max(batch.maxY, y);
+                low = std::min(low, y);
+                high = std::max(high, y);
+                rect.minX = std::min(rect.minX, x);
+                rect.maxX = std::max(rect.maxX, x);
+                rect.minY = std::min(rect.minY, y);
+                rect.maxY = std::max(rect.maxY, y);
+            }
+            if (high > low) batch.pixelHeight += (high - low) * halfHeight;
+            if (!batch.unbounded)
+                particleRects_.push_back({rect.minX, rect.minY, rect.maxX, rect.maxY, uint32_t(index - 1)});
             const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             for (int k : {0, 1, 2, 0, 2, 3}) {
                 const Vector3& v = corners[k];
@@ -301,6 +358,11 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
                     {v.x, v.y, v.z, uvs[k][0], uvs[k][1], p.color.r, p.color.g, p.color.b, p.color.a});
             }
         }
+        // A sprite without a texture is a hard-edged square: it stays at full size whatever its size.
+        const bool soft = batch.material && batch.material->MainTexture();
+        batch.reduced = soft && batch.drawn > 0 &&
+                        (batch.unbounded || batch.pixelHeight >= kReducedMinPixels * float(batch.drawn));
+        anyReduced = anyReduced || batch.reduced;
     }
     if (particleVertices_.empty()) return;
 
@@ -315,25 +377,147 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
     GlProgram::Set(pu_.fogColor, fogColor_);
     GlProgram::Set(pu_.fogRange, fogRange_);
     glDisable(GL_CULL_FACE);
-    GLint first = 0;
-    index = 0;
-    for (const ParticleSystem* ps : registry->ParticleSystems()) {
-        const int drawn = particlesDrawn_[index++];
-        if (drawn == 0) continue;
-        const Material* m = ps->GetMaterial().get();
-        const ShaderKind kind = m ? m->Kind() : ShaderKind::Additive;
-        ApplyBlend(kind == ShaderKind::Additive ? kind : ShaderKind::Transparent);
-        GlProgram::Set(pu_.color, m ? SurfaceColor(*m) : Color::White());
-        GlProgram::Set(pu_.additive, kind == ShaderKind::Additive ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, textures_.ForTexture(m ? m->MainTexture() : TexturePtr{}, stats));
-        const GLsizei count = drawn * 6;
-        glDrawArrays(GL_TRIANGLES, first, count);
-        first += count;
-        ++stats.drawCalls;
-        stats.particles += drawn;
-        stats.triangles += drawn * 2;
-    }
+    // The large soft layers first (they lie behind the small sprites near the camera), then the rest.
+    const bool reducedDrawn = anyReduced && DrawReducedParticles(viewport, stats);
+    for (const ParticleBatch& batch : particleBatches_)
+        if (batch.drawn > 0 && !(batch.reduced && reducedDrawn)) DrawParticleBatch(batch, false, stats);
     glEnable(GL_CULL_FACE);
+}
+
+void GlScenePass::DrawParticleBatch(const ParticleBatch& batch, bool reduced, DrawStats& stats) {
+    const Material* m = batch.material;
+    const ShaderKind kind = m ? m->Kind() : ShaderKind::Additive;
+    if (kind == ShaderKind::Additive && reduced) {
+        // Into the reduced picture an additive layer adds colour and leaves the background's share alone.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+    } else {
+        ApplyBlend(kind == ShaderKind::Additive ? kind : ShaderKind::Transparent);
+    }
+    GlProgram::Set(pu_.color, m ? SurfaceColor(*m) : Color::White());
+    GlProgram::Set(pu_.additive, kind == ShaderKind::Additive ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, textures_.ForTexture(m ? m->MainTexture() : TexturePtr{}, stats));
+    const GLsizei count = batch.drawn * 6;
+    glDrawArrays(GL_TRIANGLES, batch.first, count);
+    ++stats.drawCalls;
+    stats.particles += batch.drawn;
+    stats.triangles += batch.drawn * 2;
+}
+
+bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stats) {
+    if (!reduced_.Ensure(viewport.width, viewport.height, kReducedDivisor)) return false;
+    float minX = 1, minY = 1, maxX = -1, maxY = -1;
+    bool unbounded = false;
+    for (const ParticleBatch& b : particleBatches_) {
+        if (!b.reduced) continue;
+        if (b.unbounded) {
+            minX = minY = -1;
+            maxX = maxY = 1;
+            unbounded = true;
+            break;
+        }
+        minX = std::min(minX, b.minX);
+        minY = std::min(minY, b.minY);
+        maxX = std::max(maxX, b.maxX);
+        maxY = std::max(maxY, b.maxY);
+    }
+    // The reduced pixels the layers touch, with a border of two: the composite reads one texel beyond
+    // what it covers (bilinear filtering), and that texel must be cleared too.
+    const int rw = reduced_.Width(), rh = reduced_.Height();
+    auto toPixels = [](float ndc, int size, float round) {
+        return std::clamp(static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * float(size) + round)), 0, size);
+    };
+    const int x0 = std::max(0, toPixels(minX, rw, 0) - 2), x1 = std::min(rw, toPixels(maxX, rw, 1) + 2);
+    const int y0 = std::max(0, toPixels(minY, rh, 0) - 2), y1 = std::min(rh, toPixels(maxY, rh, 1) + 2);
+    if (x1 <= x0 || y1 <= y0) return true;  // all off screen: nothing to draw
+
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    reduced_.Bind();
+    glViewport(0, 0, rw, rh);
+    // Cleared and drawn: whole tiles (the composite's unit) and one texel around them.
+    const int t = kCompositeTile;
+    const int sx0 = std::max(0, x0 / t * t - 1), sx1 = std::min(rw, (x1 + t - 1) / t * t + 1);
+    const int sy0 = std::max(0, y0 / t * t - 1), sy1 = std::min(rh, (y1 + t - 1) / t * t + 1);
+    glScissor(sx0, sy0, sx1 - sx0, sy1 - sy0);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // What is in front of the layers hides them: the opaque surfaces' depth, at the reduced size.
+    if (!opaque_.empty()) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        mesh_.Use();
+        DrawItems(opaque_, false, stats, true);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        particle_.Use();
+        glBindVertexArray(particleVao_);
+    }
+    for (const ParticleBatch& batch : particleBatches_)
+        if (batch.reduced) DrawParticleBatch(batch, true, stats);
+
+    // Back to the full picture, and the layers laid over the tiles they touched: the haze covers
+    // much of the screen but not all of its bounding rectangle, and each composited pixel is a fetch
+    // and a blend.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    const int cols = (rw + kCompositeTile - 1) / kCompositeTile,
+              rows = (rh + kCompositeTile - 1) / kCompositeTile;
+    compositeTiles_.assign(size_t(cols) * size_t(rows), 0);
+    auto mark = [&](float ax, float ay, float bx, float by) {
+        const int tx0 = std::max(toPixels(ax, rw, 0), x0) / kCompositeTile;
+        const int tx1 = (std::min(toPixels(bx, rw, 1), x1) - 1) / kCompositeTile;
+        const int ty0 = std::max(toPixels(ay, rh, 0), y0) / kCompositeTile;
+        const int ty1 = (std::min(toPixels(by, rh, 1), y1) - 1) / kCompositeTile;
+        for (int ty = ty0; ty <= ty1; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx)
+                compositeTiles_[size_t(ty) * size_t(cols) + size_t(tx)] = 1;
+    };
+    if (unbounded)
+        mark(-1, -1, 1, 1);
+    else
+        for (const ParticleRect& r : particleRects_)
+            if (particleBatches_[r.batch].reduced) mark(r.minX, r.minY, r.maxX, r.maxY);
+    compositeVertices_.clear();
+    for (int ty = 0; ty < rows; ++ty)
+        for (int tx = 0; tx < cols;) {
+            if (!compositeTiles_[size_t(ty) * size_t(cols) + size_t(tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx + 1;
+            while (end < cols && compositeTiles_[size_t(ty) * size_t(cols) + size_t(end)])
+                ++end;
+            const float ax = float(tx * kCompositeTile) / float(rw) * 2 - 1;
+            const float bx = float(std::min(end * kCompositeTile, rw)) / float(rw) * 2 - 1;
+            const float ay = float(ty * kCompositeTile) / float(rh) * 2 - 1;
+            const float by = float(std::min((ty + 1) * kCompositeTile, rh)) / float(rh) * 2 - 1;
+            compositeVertices_.insert(compositeVertices_.end(),
+                                      {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
+            tx = end;
+        }
+    if (compositeVertices_.empty()) return true;
+    composite_.Use();
+    GlProgram::Set(compositeTexture_, 0);
+    glBindTexture(GL_TEXTURE_2D, reduced_.ColorTexture());
+    glBindVertexArray(compositeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, compositeBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(compositeVertices_.size() * sizeof(float)),
+                 compositeVertices_.data(), GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const auto vertices = static_cast<GLsizei>(compositeVertices_.size() / 2);
+    glDrawArrays(GL_TRIANGLES, 0, vertices);
+    ++stats.drawCalls;
+    stats.triangles += vertices / 3;
+    glEnable(GL_DEPTH_TEST);
+    particle_.Use();
+    glBindVertexArray(particleVao_);
+    return true;
 }
 
 void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
@@ -388,7 +572,7 @@ void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox&
         DrawItems(opaque_, false, stats);
         DrawItems(blended_, true, stats);
     }
-    if (!overlay) DrawParticles(world, camera, viewProjection, frustum, stats);
+    if (!overlay) DrawParticles(world, camera, viewProjection, frustum, PixelBox{x, y, w, h}, stats);
 
     glFrontFace(GL_CW);
     glDepthMask(GL_TRUE);

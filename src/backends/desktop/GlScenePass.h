@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backends/desktop/GlProgram.h"
+#include "backends/desktop/GlReducedTarget.h"
 #include "backends/desktop/GpuMeshCache.h"
 #include "backends/desktop/GpuTextureCache.h"
 #include "backends/desktop/PortraitLayout.h"
@@ -71,6 +72,16 @@ private:
         int lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1, fogColor = -1,
             fogRange = -1;
     };
+    // One particle system's share of the pass's billboard buffer, and where on screen it lies.
+    struct ParticleBatch {
+        const Material* material = nullptr;
+        int drawn = 0;
+        int first = 0;          // first vertex in the buffer
+        float pixelHeight = 0;  // summed over its billboards, in pixels of the viewport
+        float minX = 1, minY = 1, maxX = -1, maxY = -1;  // normalized device coordinates
+        bool unbounded = false;                          // a corner behind the camera: anywhere on screen
+        bool reduced = false;                            // drawn into the reduced-size target
+    };
     struct ParticleUniforms {
         int viewProjection = -1, texture = -1, color = -1, additive = -1, cameraPosition = -1, fogColor = -1,
             fogRange = -1;
@@ -79,12 +90,21 @@ private:
     void Clear(World& world, const Camera& camera, DrawStats& stats);
     void Collect(World& world, const Camera& camera, const Frustum& frustum, Vector3 eye, Vector3 forward,
                  DrawStats& stats);
-    void DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats);
+    // depthOnly: the opaque items again into the reduced target's depth, no colour, not counted as
+    // instances or triangles (the picture's figures), only as draw calls.
+    void DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats, bool depthOnly = false);
     void DrawParticles(World& world, const Camera& camera, const Matrix4& viewProjection,
-                       const Frustum& frustum, DrawStats& stats);
+                       const Frustum& frustum, const PixelBox& viewport, DrawStats& stats);
+    // Draws the batches marked reduced into the reduced target and lays it over the viewport; false
+    // when the target cannot be had (they are then drawn at full size).
+    bool DrawReducedParticles(const PixelBox& viewport, DrawStats& stats);
+    void DrawParticleBatch(const ParticleBatch& batch, bool reduced, DrawStats& stats);
     static void ApplyBlend(ShaderKind kind);
 
-    GlProgram sky_, mesh_, particle_;
+    GlProgram sky_, mesh_, particle_, composite_;
+    int compositeTexture_ = -1;
+    uint32_t compositeVao_ = 0, compositeBuffer_ = 0;
+    GlReducedTarget reduced_;
     int skyTop_ = -1, skyBottom_ = -1;
     MeshUniforms mu_;
     ParticleUniforms pu_;
@@ -99,7 +119,15 @@ private:
     std::vector<DrawItem> opaque_, blended_;
     std::vector<float> instances_;
     std::vector<float> particleVertices_;
-    std::vector<int> particlesDrawn_;  // per system of the registry, this pass
+    std::vector<ParticleBatch> particleBatches_;  // per system of the registry, this pass
+    // Each drawn billboard's screen rectangle (normalized device coordinates) and its system's batch.
+    struct ParticleRect {
+        float minX, minY, maxX, maxY;
+        uint32_t batch;
+    };
+    std::vector<ParticleRect> particleRects_;
+    std::vector<uint8_t> compositeTiles_;   // tiles of the reduced picture some layer touched
+    std::vector<float> compositeVertices_;  // their runs as rectangles, two triangles each
 };
 
 }  // namespace sb

@@ -126,6 +126,28 @@ void main() {
 }
 )";
 
+// The soft particles' reduced-size picture over the full one, sampled bilinearly: rectangles of the
+// viewport (the tiles the billboards touched) given in its normalized coordinates. The picture holds
+// premultiplied colour and what is left of the background in 1 - alpha, so it is blended with
+// (1, 1 - source alpha).
+const char* const kCompositeVertex = R"(
+layout(location = 0) in vec2 aPosition;
+out vec2 vUv;
+void main() {
+    vUv = aPosition * 0.5 + 0.5;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const kCompositeFragment = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv);
+}
+)";
+
 // UI quads in pixels of the target, origin at the bottom-left. A vertex's layer says where its picture
 // is: a layer of the UI atlas (0 and up), or the texture bound on its own (-1).
 const char* const kUiVertex = R"(

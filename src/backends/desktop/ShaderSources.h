@@ -15,6 +15,9 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
+// The reduced-size picture of the soft particles laid over a rectangle of the full one.
+extern const char* const kCompositeVertex;
+extern const char* const kCompositeFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kUiAtlasFragment;

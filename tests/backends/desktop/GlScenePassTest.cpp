@@ -11,6 +11,9 @@
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "support/AllocationCounter.h"
+
+SB_DEFINE_ALLOCATION_HOOKS()
 
 namespace sb {
 namespace {
@@ -291,6 +294,78 @@ TEST_F(GlScenePassTest, WhatTheCameraCannotSeeIsCulled) {
     EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2), {255, 0, 0}, 2)) << Pixel(kWidth / 2, kHeight / 2);
     EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight - 2), {255, 255, 0}, 2))
         << Pixel(kWidth / 2, kHeight - 2);
+}
+
+// Large soft particles are drawn at a reduced size and laid over the picture once: the blend there must
+// come out as if each billboard had been blended over the picture itself (transparent and additive
+// layers, in order), surfaces in front still hide them, and small or untextured sprites stay at full
+// size.
+TEST_F(GlScenePassTest, LargeSoftParticlesAreCompositedFromAReducedPicture) {
+    auto soft = std::make_shared<Texture>("soft", 4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            soft->SetPixel(x, y, Color::White());
+    auto AddSystem = [&](World& world, Vector3 at, float size, Color color, ShaderKind kind,
+                         TexturePtr texture) {
+        ParticleSettings settings;
+        settings.playOnEnable = false;
+        settings.speedMin = settings.speedMax = 0;
+        settings.lifetimeMin = settings.lifetimeMax = 10;
+        settings.sizeMin = settings.sizeMax = size;
+        settings.startColor = settings.endColor = color;
+        settings.shape = ParticleShape::Point;
+        GameObject& go = world.CreateObject("haze");
+        go.GetTransform().SetPosition(at);
+        ParticleSystem& ps = go.Add<ParticleSystem>(settings);
+        MaterialPtr material = Unlit(Color::White(), kind);
+        material->SetMainTexture(std::move(texture));
+        ps.SetMaterial(material);
+        ps.Emit(1);
+    };
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    struct Case {
+        const char* name;
+        ShaderKind first, second;
+        Rgb expected;  // two layers over a (0, 0, 0.5) background
+    };
+    // Transparent (1, 0, 0, 0.5) then (0, 1, 0, 0.5): ((0.5 * 0.5), 0.5, 0.5 * 0.25) of the background.
+    // An additive layer adds its colour times its alpha instead.
+    const Case cases[] = {
+        {"two transparent layers", ShaderKind::Transparent, ShaderKind::Transparent, {64, 128, 32}},
+        {"transparent, then additive", ShaderKind::Transparent, ShaderKind::Additive, {128, 128, 64}},
+        {"additive, then transparent", ShaderKind::Additive, ShaderKind::Transparent, {64, 128, 64}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        AddCamera(world, {0, 0, -5}, CameraClear::SolidColor, Color(0, 0, 0.5f));
+        AddSystem(world, {0, 0, 1}, 4, Color(1, 0, 0, 0.5f), c.first, soft);
+        AddSystem(world, {0, 0, 0}, 4, Color(0, 1, 0, 0.5f), c.second, soft);
+        const DrawStats& stats = Draw(world);
+        EXPECT_EQ(stats.particles, 2) << c.name;
+        EXPECT_EQ(stats.drawCalls, 3) << c.name << ": two systems and the composite";
+        EXPECT_TRUE(test::Near(Pixel(cx, cy), c.expected, 3)) << c.name << ": " << Pixel(cx, cy);
+        EXPECT_TRUE(test::Near(Pixel(4, 4), {0, 0, 128}, 1)) << c.name << ": outside, the background only";
+    }
+    // A red box in front hides the middle of the layer; around it the layer shows; a small sprite is
+    // drawn at full size, a call of its own after the composite. (An untextured billboard stays at full
+    // size whatever its size: ParticlesAreBillboardsFacingTheCamera measures its sharp edge.)
+    {
+        World world;
+        AddCamera(world, {0, 0, -5});
+        AddMesh(world, MakeBox({1, 1, 1}), Unlit(Color(1, 0, 0)), {0, 0, -1});
+        AddSystem(world, {0, 0, 2}, 6, Color(0, 1, 0, 1), ShaderKind::Transparent, soft);
+        AddSystem(world, {0.3f, 0, -3}, 0.05f, Color(1, 1, 1, 1), ShaderKind::Transparent, soft);
+        const DrawStats& stats = Draw(world);
+        EXPECT_EQ(stats.drawCalls, 5) << "box, its depth for the reduced picture, layer, composite, sprite";
+        EXPECT_TRUE(test::Near(Pixel(cx, cy), kRed, 2)) << Pixel(cx, cy);
+        EXPECT_TRUE(test::Near(Pixel(cx, cy + 120), kGreen, 3)) << Pixel(cx, cy + 120);
+        // Once the target and the scratch lists exist, a frame with the reduced layer allocates nothing.
+        renderer_->Render(world, kWidth, kHeight);
+        test::AllocationCounter allocations;
+        for (int i = 0; i < 3; ++i)
+            renderer_->Render(world, kWidth, kHeight);
+        EXPECT_EQ(allocations.Allocations(), 0u);
+    }
 }
 
 }  // namespace
