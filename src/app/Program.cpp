@@ -143,10 +143,14 @@ public:
         return runs_ < options_.runs || !bot_.AtMainMenu(world);
     }
 
-    // The exit code once the loop ended after `frames` frames.
-    int Finish(World& world, int64_t frames) {
+    // The exit code once the loop ended after `frames` frames. A loop ended by the screenshot it was
+    // asked for ended as asked, however many runs were played by then.
+    int Finish(World& world, int64_t frames, bool endedByScreenshot = false) {
         if (failed_) std::printf("%s\n", GameSummaryLine(world).c_str());
-        if (runs_ < options_.runs && !g_stopRequested) {
+        if (endedByScreenshot && runs_ < options_.runs)
+            Log::Info("autoplay: the screenshot ended the program after " + std::to_string(runs_) + " of " +
+                      std::to_string(options_.runs) + " runs");
+        if (runs_ < options_.runs && !g_stopRequested && !endedByScreenshot) {
             Log::Error("autoplay: stopped after " + std::to_string(runs_) + " of " +
                        std::to_string(options_.runs) + " runs after " + std::to_string(frames) + " frames" +
                        (world.QuitRequested() ? ", the game quit" : "") + " (" + GameSummaryLine(world) +
@@ -275,7 +279,7 @@ int RunDesktop(const CommandLine& options, const RunWatch& watch) {
     recorder.Finish();
     Log::Info(GameSummaryLine(world));
     if (autoplay) {
-        const int played = autoplay->Finish(world, loop->Frames());
+        const int played = autoplay->Finish(world, loop->Frames(), loop->ScreenshotTaken());
         return code != 0 ? code : played;
     }
     if (!SaveProgress(world) && code == 0) code = 1;

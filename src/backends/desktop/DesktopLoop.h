@@ -58,6 +58,8 @@ public:
     bool Frame();
 
     void SetFrameHooks(DesktopFrameHooks hooks) { hooks_ = std::move(hooks); }
+    // True once the asked screenshot was taken (the loop then ends).
+    bool ScreenshotTaken() const { return screenshotDone_; }
 
     // Saves the frame just drawn; logs the outcome.
     bool SaveScreenshot(const std::string& path);

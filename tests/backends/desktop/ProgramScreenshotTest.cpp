@@ -54,6 +54,22 @@ TEST(ProgramScreenshotTest, SavesTheGameWindowAsPng) {
     EXPECT_EQ(h, 640);
 }
 
+// A picture of a run the bot plays ends the program as asked: that is a success, not a run cut short.
+TEST(ProgramScreenshotTest, AScreenshotDuringAutoplayEndsTheProgramAsAsked) {
+    if (!HasDisplay()) GTEST_SKIP() << "needs a display: ctest runs this program under xvfb-run";
+    const fs::path dir = sb::test::ScratchRoot() / "program-screenshot-autoplay";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path shot = dir / "run.png";
+    const RunResult run = RunProgram("--autoplay --window 360x640 --screenshot '" + shot.string() +
+                                     "' --after 0.5 --data-dir '" + (dir / "data").string() + "' --seed 1");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(fs::exists(shot)) << run.output;
+    EXPECT_NE(run.output.find("the screenshot ended the program after 0 of 1 runs"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("stopped after"), std::string::npos) << run.output;
+}
+
 TEST(ProgramScreenshotTest, AFailedScreenshotIsAFailedRun) {
     struct Case {
         const char* name;
