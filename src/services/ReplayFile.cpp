@@ -50,7 +50,15 @@ const std::vector<std::string_view>& Replay::StartFileNames() {
 }
 
 std::string EncodeReplay(const Replay& r) {
-    std::string out(Replay::kMagic);
+    // A long session's input runs to megabytes: one allocation of the whole size, not a doubling
+    // string that holds the old and the new copy at each growth.
+    size_t size = 256 + r.trackGuid.size() + r.trackName.size() + r.localDate.size() + r.skin.size() +
+                  r.inputStream.size() + 8 * r.steps.size() + 8 * r.hashes.size() + 12 * r.ghost.size();
+    for (const Replay::StartFile& f : r.startFiles)
+        size += 16 + f.name.size() + f.bytes.size();
+    std::string out;
+    out.reserve(size);
+    out += Replay::kMagic;
     PutU32(out, Replay::kVersion);
     // The summary first, so the replays folder can sort its files by reading their first bytes.
     PutString(out, r.trackGuid);
