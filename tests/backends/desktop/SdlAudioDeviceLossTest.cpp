@@ -117,7 +117,11 @@ TEST_F(DeviceLoss, ADeviceThatFailsToOpenIsWaitedFor) {
     music->Play();
     double frames = 0;
     const double run = Run(0.3, &frames);
-    EXPECT_NEAR(run, frames, 0.002) << "without a device the run keeps the frame rate";
+    // Without a stream the mixer keeps the wall clock's time and the run follows that music, closing a
+    // fraction of any gap a frame: on a loaded machine the frames and the wall clock part by a few
+    // milliseconds over these 0.3 s (2.2 ms seen under the sanitizers). A frozen or racing run is off
+    // by tenths of a second.
+    EXPECT_NEAR(run, frames, 0.01) << "without a device the run keeps the frame rate";
     EXPECT_NEAR(music->Time(), frames, 0.03);
 
     setenv("SDL_DISKAUDIOFILE", (dir / "out.raw").c_str(), 1);
