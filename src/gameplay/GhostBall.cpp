@@ -48,8 +48,10 @@ void GhostBall::LoadPath() {
     loaded_ = true;
     path_.clear();
     const auto* prefs = GetWorld().Service<PreferencesService>();
+    // The switch is in the main menu's settings, out of reach during a run: read once as a run starts.
+    enabled_ = prefs && Enabled(prefs->Store());
     const LevelsSystem* levels = LevelsSystem::Instance();
-    if (!prefs || !levels || !levels->CurrentLevelDataset()) return;
+    if (!enabled_ || !levels || !levels->CurrentLevelDataset()) return;
     ReplayLibrary library(prefs->Store().FilePath().parent_path());
     if (std::optional<Replay> best = library.BestOf(levels->CurrentLevelDataset()->GUID))
         path_ = std::move(best->ghost);
@@ -62,17 +64,15 @@ void GhostBall::Show(bool on) {
 }
 
 void GhostBall::Update() {
-    World& world = GetWorld();
     const GameManager* game = GameManager::Instance();
-    const auto* prefs = world.Service<PreferencesService>();
-    const bool running = game && game->RunGoingOn();
-    if (!running) loaded_ = false;
-    if (!running || !prefs || !Enabled(prefs->Store())) {
+    if (!game || !game->RunGoingOn()) {
+        loaded_ = false;
         Show(false);
         return;
     }
     if (!loaded_) LoadPath();
-    const MusicClock* clock = world.Service<MusicClock>();
+    if (!enabled_) return;  // hidden since the run began
+    const MusicClock* clock = GetWorld().Service<MusicClock>();
     Vector2 at;
     if (!clock || !PlaceAt(path_, static_cast<float>(clock->Position()), at)) {
         Show(false);

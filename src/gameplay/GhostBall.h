@@ -44,8 +44,9 @@ private:
 
     Ref<MeshRenderer> renderer_;
     std::vector<GhostSample> path_;
-    bool loaded_ = false;  // for the run in progress
-    bool shown_ = false;   // the builder adds the renderer switched off
+    bool loaded_ = false;   // for the run in progress
+    bool enabled_ = false;  // the switch, as it stood when the run began
+    bool shown_ = false;    // the builder adds the renderer switched off
 };
 
 }  // namespace sb
