@@ -10,20 +10,26 @@ function(sb_compile_alone)
   endforeach()
 endfunction()
 
-# sb_module(NAME DIR DEPS ... [SUBDIRS ...]): one static library per engine module or game layer,
-# made of every .cpp under DIR (or under DIR/<each SUBDIR>). A module with no sources yet becomes an
-# interface library, so the dependency graph can be declared before the code exists.
-function(sb_module name dir)
-  cmake_parse_arguments(M "" "" "DEPS;SUBDIRS" ${ARGN})
+# sb_module_sources(OUT DIR [SUBDIR...]): every .cpp under DIR, or under DIR/<each SUBDIR>.
+function(sb_module_sources out dir)
   set(sources "")
-  if(M_SUBDIRS)
-    foreach(sub ${M_SUBDIRS})
+  if(ARGN)
+    foreach(sub ${ARGN})
       file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/${sub}/*.cpp)
       list(APPEND sources ${s})
     endforeach()
   else()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   endif()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# sb_module(NAME DIR DEPS ... [SUBDIRS ...]): one static library per engine module or game layer,
+# made of every .cpp under DIR (or under DIR/<each SUBDIR>). A module with no sources yet becomes an
+# interface library, so the dependency graph can be declared before the code exists.
+function(sb_module name dir)
+  cmake_parse_arguments(M "" "" "DEPS;SUBDIRS" ${ARGN})
+  sb_module_sources(sources ${dir} ${M_SUBDIRS})
   if(sources)
     sb_compile_alone(${sources})
     add_library(${name} STATIC ${sources})
