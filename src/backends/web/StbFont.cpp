@@ -1,10 +1,8 @@
 // The browser build's Font: the same class as the desktop's, read with stb_truetype instead of FreeType
 // (which is not built for the browser). Metrics come from the same tables FreeType reads (the
 // horizontal header's ascender, descender and line gap, the em size of the head table), so text lays
-// out alike; glyphs are rasterised unhinted at the fixed raster sizes, as on the desktop.
-#include <fstream>
-#include <iterator>
-
+// out alike; glyphs are rasterised unhinted at the fixed raster sizes, as on the desktop. The caches
+// above it are in platform/ui/FontCache.cpp, shared with the desktop.
 #include "platform/ui/Font.h"
 #include "platform/ui/FontAtlas.h"
 
@@ -14,27 +12,12 @@
 
 namespace sb {
 
-namespace {
-constexpr int kRasterSizes[] = {16, 24, 32, 48, 64, 96, 128};
-const AtlasGlyph kNoPicture{};
-}  // namespace
-
 struct Font::Impl {
     stbtt_fontinfo info{};
     std::vector<uint8_t> bytes;  // stb_truetype reads the face from this buffer for its whole life
     float unitsPerEm = 1;
     std::vector<uint8_t> raster;  // one glyph's picture while it goes into the atlas
 };
-
-std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "font '" + path.string() + "': cannot open the file";
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromMemory(std::move(bytes), path.string(), error);
-}
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string name, std::string& error) {
     auto impl = std::make_unique<Impl>();
@@ -72,25 +55,14 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
 
 Font::~Font() = default;
 
-const GlyphMetrics& Font::Glyph(char32_t cp) {
-    GlyphMetrics* slot;
-    if (cp < 128) {
-        slot = &ascii_[cp];
-        if (asciiReady_[cp]) return *slot;
-        asciiReady_[cp] = true;
-    } else {
-        auto it = glyphs_.find(cp);
-        if (it != glyphs_.end()) return it->second;
-        slot = &glyphs_[cp];
-    }
+GlyphMetrics Font::FaceGlyph(char32_t cp) const {
     GlyphMetrics m;
     m.index = cp > 0x10FFFF ? 0 : uint32_t(stbtt_FindGlyphIndex(&impl_->info, int(cp)));
     m.found = m.index != 0;
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&impl_->info, int(m.index), &advance, &bearing);
     m.advance = float(advance) / impl_->unitsPerEm;
-    *slot = m;
-    return *slot;
+    return m;
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {
@@ -98,41 +70,25 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
     return float(stbtt_GetGlyphKernAdvance(&impl_->info, int(left), int(right))) / impl_->unitsPerEm;
 }
 
-int Font::RasterSizeFor(float pixelSize) {
-    for (int s : kRasterSizes)
-        if (float(s) >= pixelSize) return s;
-    return kRasterSizes[std::size(kRasterSizes) - 1];
-}
-
-const AtlasGlyph& Font::Raster(uint32_t glyphIndex, float pixelSize) {
-    const int size = RasterSizeFor(pixelSize);
-    const uint64_t key = (uint64_t(glyphIndex) << 8) | uint64_t(size);
-    auto it = rasters_.find(key);
-    if (it != rasters_.end()) return it->second;
-    AtlasGlyph& g = rasters_[key];
-    g.rasterSize = size;
+bool Font::FaceRaster(uint32_t glyphIndex, int size, AtlasGlyph& g) {
     const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, float(size));
-    if (!(scale > 0)) return kNoPicture;
+    if (!(scale > 0)) return false;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&impl_->info, int(glyphIndex), scale, scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) return g;
+    if (w <= 0 || h <= 0) return true;
     impl_->raster.assign(size_t(w) * size_t(h), 0);
     stbtt_MakeGlyphBitmap(&impl_->info, impl_->raster.data(), w, h, w, scale, scale, int(glyphIndex));
     int page = -1;
     Rect uv;
-    if (!atlas_->Insert(impl_->raster.data(), w, h, w, page, uv)) return g;
+    if (!atlas_->Insert(impl_->raster.data(), w, h, w, page, uv)) return true;
     g.page = page;
     g.uv = uv;
     g.left = float(x0);
     g.top = float(-y0);
     g.width = float(w);
     g.height = float(h);
-    return g;
-}
-
-const std::vector<UiTexturePtr>& Font::Pages() const {
-    return atlas_->Pages();
+    return true;
 }
 
 }  // namespace sb

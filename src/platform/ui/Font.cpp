@@ -1,20 +1,14 @@
+// The desktop's half of Font: the face read and rasterised with FreeType (the caches above it are in
+// FontCache.cpp, shared with the browser build).
 #include "platform/ui/Font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/ui/FontAtlas.h"
 
 namespace sb {
-
-namespace {
-constexpr int kRasterSizes[] = {16, 24, 32, 48, 64, 96, 128};
-const AtlasGlyph kNoPicture{};
-}  // namespace
 
 struct Font::Impl {
     FT_Library library = nullptr;
@@ -27,16 +21,6 @@ struct Font::Impl {
         if (library) FT_Done_FreeType(library);
     }
 };
-
-std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "font '" + path.string() + "': cannot open the file";
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromMemory(std::move(bytes), path.string(), error);
-}
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string name, std::string& error) {
     auto impl = std::make_unique<Impl>();
@@ -78,25 +62,14 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
 
 Font::~Font() = default;
 
-const GlyphMetrics& Font::Glyph(char32_t cp) {
-    GlyphMetrics* slot;
-    if (cp < 128) {
-        slot = &ascii_[cp];
-        if (asciiReady_[cp]) return *slot;
-        asciiReady_[cp] = true;
-    } else {
-        auto it = glyphs_.find(cp);
-        if (it != glyphs_.end()) return it->second;
-        slot = &glyphs_[cp];
-    }
+GlyphMetrics Font::FaceGlyph(char32_t cp) const {
     GlyphMetrics m;
     m.index = FT_Get_Char_Index(impl_->face, static_cast<FT_ULong>(cp));
     m.found = m.index != 0;
     FT_Fixed advance = 0;
     if (FT_Get_Advance(impl_->face, m.index, FT_LOAD_NO_SCALE, &advance) == 0)
         m.advance = float(advance) / impl_->unitsPerEm;
-    *slot = m;
-    return *slot;
+    return m;
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {
@@ -106,43 +79,27 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
     return float(k.x) / impl_->unitsPerEm;
 }
 
-int Font::RasterSizeFor(float pixelSize) {
-    for (int s : kRasterSizes)
-        if (float(s) >= pixelSize) return s;
-    return kRasterSizes[std::size(kRasterSizes) - 1];
-}
-
-const AtlasGlyph& Font::Raster(uint32_t glyphIndex, float pixelSize) {
-    const int size = RasterSizeFor(pixelSize);
-    const uint64_t key = (uint64_t(glyphIndex) << 8) | uint64_t(size);
-    auto it = rasters_.find(key);
-    if (it != rasters_.end()) return it->second;
-    AtlasGlyph& g = rasters_[key];
-    g.rasterSize = size;
+bool Font::FaceRaster(uint32_t glyphIndex, int size, AtlasGlyph& g) {
     FT_Face f = impl_->face;
     if (impl_->currentPixelSize != size) {
-        if (FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(size)) != 0) return kNoPicture;
+        if (FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(size)) != 0) return false;
         impl_->currentPixelSize = size;
     }
     // Unhinted outlines keep the shapes proportional to the layout metrics at every raster size.
-    if (FT_Load_Glyph(f, glyphIndex, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return g;
+    if (FT_Load_Glyph(f, glyphIndex, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return true;
     const FT_Bitmap& bm = f->glyph->bitmap;
-    if (bm.width == 0 || bm.rows == 0 || bm.pitch <= 0 || bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+    if (bm.width == 0 || bm.rows == 0 || bm.pitch <= 0 || bm.pixel_mode != FT_PIXEL_MODE_GRAY) return true;
     int page = -1;
     Rect uv;
     if (!atlas_->Insert(bm.buffer, static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.pitch, page, uv))
-        return g;
+        return true;
     g.page = page;
     g.uv = uv;
     g.left = float(f->glyph->bitmap_left);
     g.top = float(f->glyph->bitmap_top);
     g.width = float(bm.width);
     g.height = float(bm.rows);
-    return g;
-}
-
-const std::vector<UiTexturePtr>& Font::Pages() const {
-    return atlas_->Pages();
+    return true;
 }
 
 }  // namespace sb

@@ -63,6 +63,11 @@ public:
 private:
     struct Impl;
     explicit Font(std::unique_ptr<Impl> impl);
+    // The face library's answers, under the caches (FontCache.cpp): a code point's glyph, and a glyph's
+    // picture at `size` pixels put into the atlas (false when the face cannot be set to that size; a
+    // glyph with no picture leaves `g` empty and is true).
+    GlyphMetrics FaceGlyph(char32_t cp) const;
+    bool FaceRaster(uint32_t glyphIndex, int size, AtlasGlyph& g);
     std::unique_ptr<Impl> impl_;
     std::string name_;
     float ascender_ = 0.8f, descender_ = -0.2f, lineHeight_ = 1.2f;
