@@ -3,6 +3,8 @@
 // human bot with one seed plays the same run every time.
 #include <gtest/gtest.h>
 
+#include "support/TestScratch.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -25,9 +27,7 @@ namespace sb {
 namespace {
 
 std::filesystem::path FreshData(const std::string& name) {
-    const auto data = std::filesystem::path(SKYBEAT_TEST_TMP) / "autoplay" / name;
-    std::filesystem::remove_all(data);
-    return data;
+    return test::FreshFolder("autoplay", name);
 }
 
 struct Invocation {

@@ -46,9 +46,7 @@ using RunEnd = PlayerScript::RunEnd;
 
 std::filesystem::path FreshFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto data =
-        test::ScratchRoot() / "flows" / (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(data);
+    const auto data = test::FreshFolder("flows", std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::create_directories(data);
     return data;
 }

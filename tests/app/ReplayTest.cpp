@@ -5,6 +5,8 @@
 // touched by a playback.
 #include <gtest/gtest.h>
 
+#include "support/TestScratch.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -37,9 +39,7 @@ namespace sb {
 namespace {
 
 std::filesystem::path FreshReplayData(const std::string& name) {
-    const auto data = std::filesystem::path(SKYBEAT_TEST_TMP) / "replay" / name;
-    std::filesystem::remove_all(data);
-    return data;
+    return test::FreshFolder("replay", name);
 }
 
 struct Played {

@@ -69,4 +69,12 @@ inline const std::filesystem::path& ScratchRoot() {
     return folder.Path();
 }
 
+// The folder `group/name` in this process's scratch folder, emptied of what an earlier test left
+// there (not created: a program under test makes its own data folder).
+inline std::filesystem::path FreshFolder(const std::string& group, const std::string& name) {
+    const std::filesystem::path dir = ScratchRoot() / group / name;
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
 }  // namespace sb::test
