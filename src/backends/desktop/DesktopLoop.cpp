@@ -57,8 +57,7 @@ bool DesktopLoop::StepBeforeOpen(const std::function<bool(World&)>& ready, doubl
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!ended_) {
         if (hooks_.beforeStep) hooks_.beforeStep(world_);
-        world_.Step();
-        ++frames_;
+        world_.Step();  // not one of the loop's frames: `maxFrames` counts frames drawn
         if ((hooks_.afterStep && !hooks_.afterStep(world_)) || world_.QuitRequested()) ended_ = true;
         if (ended_ || ready(world_) || std::chrono::steady_clock::now() >= until) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

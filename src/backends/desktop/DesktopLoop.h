@@ -53,7 +53,8 @@ public:
     // Steps the world with the frame hooks but no window (no events, nothing drawn; the screen is the
     // asked window size, 720 x 1280 without one, until the first frame) until `ready` answers true
     // after a step or `seconds` of wall time passed, pausing a millisecond between steps so worker
-    // threads can answer. False when a hook or the world ended the run.
+    // threads can answer. False when a hook or the world ended the run. These steps are not counted in
+    // Frames() nor against Run's `maxFrames`.
     bool StepBeforeOpen(const std::function<bool(World&)>& ready, double seconds);
     // Opens the window, its GL context and the renderer; false with the reason in `error`.
     bool Open(std::string& error);

@@ -93,7 +93,7 @@ TEST(DesktopFrameHooksTest, StepsBeforeTheWindowOpensRunTheHooksUntilTheStartIsR
 
         std::string error;
         ASSERT_TRUE(loop->Open(error)) << error;
-        EXPECT_EQ(loop->Run(c.stepsBefore + 2), 0);
+        EXPECT_EQ(loop->Run(2), 0);
         EXPECT_EQ(swaps, going ? 2 : 0) << "a run stopped before the window draws no frame";
     }
 }
