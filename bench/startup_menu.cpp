@@ -12,7 +12,8 @@
 //       ./build/release/bench/bench_startup_menu [--runs N] [--headless]
 //
 // The program runs itself N times (default 7) as child processes and prints the medians, one
-// "figure" line each.
+// "figure" line each; "chosen ms" is the time from the start to the track's choice, where the
+// scheduled waits begin (everything before it is overhead).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -181,9 +182,9 @@ int main(int argc, char** argv) {
     if (child) return RunChild(headless);
     if (runs < 1 || runs > 50) return 2;
 
-    std::vector<double> toMenu, overhead, decode, decodeOnPath, game;
-    std::printf("%-4s %12s %14s %12s %14s %12s\n", "run", "to menu ms", "waits ms", "overhead ms",
-                "music load ms", "on path ms");
+    std::vector<double> toMenu, overhead, decode, decodeOnPath, game, chosen;
+    std::printf("%-4s %12s %14s %12s %14s %12s %12s\n", "run", "to menu ms", "waits ms", "overhead ms",
+                "music load ms", "on path ms", "chosen ms");
     for (int i = 0; i < runs; ++i) {
         double started = 0;
         Moments m;
@@ -205,8 +206,9 @@ int main(int argc, char** argv) {
         decode.push_back(headless ? m.music - m.musicFrameStart : m.music - m.chosen);
         decodeOnPath.push_back(onPath);
         game.push_back(m.menuGame);
-        std::printf("%-4d %12.1f %14.1f %12.1f %14.1f %12.1f\n", i + 1, total * 1e3, waits * 1e3,
-                    (total - waits) * 1e3, decode.back() * 1e3, onPath * 1e3);
+        chosen.push_back(m.chosen - started);
+        std::printf("%-4d %12.1f %14.1f %12.1f %14.1f %12.1f %12.1f\n", i + 1, total * 1e3, waits * 1e3,
+                    (total - waits) * 1e3, decode.back() * 1e3, onPath * 1e3, chosen.back() * 1e3);
     }
     const std::string prefix = headless ? "headless." : "desktop.";
     std::printf("figure %sstartup_to_menu_ms %.1f ms <= %g\n", prefix.c_str(), Median(toMenu) * 1e3,
@@ -214,7 +216,9 @@ int main(int argc, char** argv) {
     std::printf("figure %sstartup_overhead_ms %.1f ms <= 100\n", prefix.c_str(), Median(overhead) * 1e3);
     std::printf("figure %sstartup_music_load_on_path_ms %.1f ms <= 0\n", prefix.c_str(),
                 Median(decodeOnPath) * 1e3);
-    std::printf("(median music load %.1f ms; the menu's first frame at %.3f s of the game's clock)\n",
-                Median(decode) * 1e3, Median(game));
+    std::printf(
+        "(median music load %.1f ms; the menu's first frame at %.3f s of the game's clock; the track "
+        "chosen %.1f ms after the start)\n",
+        Median(decode) * 1e3, Median(game), Median(chosen) * 1e3);
     return 0;
 }

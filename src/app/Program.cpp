@@ -236,6 +236,15 @@ int RunHeadless(const CommandLine& options, const RunWatch& watch) {
 }
 
 #ifdef SKYBEAT_HAS_DESKTOP
+// How long the desktop's start may step the world before its window opens, waiting for the track.
+constexpr double kTrackChoiceSeconds = 0.25;
+
+// The start-up has chosen its track (its music is loading) or has stopped with its message.
+bool TrackChosen(World&) {
+    const LevelsSystem* levels = LevelsSystem::Instance();
+    return !levels || levels->CurrentLevelDataset() || !levels->Failure().empty();
+}
+
 int RunDesktop(const CommandLine& options, const RunWatch& watch) {
     const uint64_t seed = SeedFor(options);
     World world(std::make_unique<RealClock>(), seed);
@@ -249,12 +258,7 @@ int RunDesktop(const CommandLine& options, const RunWatch& watch) {
     desktop.audioBufferFrames = options.audioBuffer;
     desktop.screenshotPath = options.screenshot;
     desktop.screenshotAfterSeconds = options.screenshotAfter;
-    std::string error;
-    std::unique_ptr<DesktopLoop> loop = DesktopLoop::Create(world, desktop, error);
-    if (!loop) {
-        Log::Error("desktop: " + error + " (--headless plays without a window)");
-        return 1;
-    }
+    std::unique_ptr<DesktopLoop> loop = DesktopLoop::Prepare(world, desktop);
     InstallEngineServices(world, std::make_unique<SdlAudioDevice>(options.audioBuffer));
     InstallSdk(world, options, /*headless=*/false);
     DesktopUrlOpener::Install(world);
@@ -275,7 +279,16 @@ int RunDesktop(const CommandLine& options, const RunWatch& watch) {
     };
     hooks.afterSwap = watch.afterFrame;
     loop->SetFrameHooks(std::move(hooks));
-    int code = loop->Run(options.frames);
+    // The loading screen's first steps run before the window opens: they choose the track and set its
+    // music loading, so the window, its GL context and the first frames (0.1-0.15 s with a software
+    // rasteriser) come while the loading sequence's own waits run instead of before them.
+    const bool going = loop->StepBeforeOpen(TrackChosen, kTrackChoiceSeconds);
+    std::string error;
+    if (!loop->Open(error)) {
+        Log::Error("desktop: " + error + " (--headless plays without a window)");
+        return 1;
+    }
+    int code = going ? loop->Run(options.frames) : 0;
     recorder.Finish();
     Log::Info(GameSummaryLine(world));
     if (autoplay) {

@@ -1,18 +1,19 @@
 #include "import/BeatAnalysis.h"
 
-#include <aubio/aubio.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
+
+#include "import/AubioLibrary.h"
 
 namespace sb::import {
 namespace {
 
 struct AubioDeleter {
-    void operator()(aubio_tempo_t* o) const { del_aubio_tempo(o); }
-    void operator()(aubio_onset_t* o) const { del_aubio_onset(o); }
-    void operator()(fvec_t* v) const { del_fvec(v); }
+    const AubioLibrary* lib;
+    void operator()(aubio_tempo_t* o) const { lib->delTempo(o); }
+    void operator()(aubio_onset_t* o) const { lib->delOnset(o); }
+    void operator()(fvec_t* v) const { lib->delFvec(v); }
 };
 template <class T>
 using AubioPtr = std::unique_ptr<T, AubioDeleter>;
@@ -36,7 +37,7 @@ double Rms(const std::vector<float>& mono, int rate, double from, double to) {
 template <class Step>
 void Feed(const std::vector<float>& mono, uint_t hop, fvec_t* in, Step step) {
     for (size_t from = 0; from < mono.size(); from += hop) {
-        smpl_t* x = fvec_get_data(in);
+        smpl_t* x = in->data;
         for (uint_t i = 0; i < hop; ++i)
             x[i] = from + i < mono.size() ? mono[from + i] : 0.0f;
         step();
@@ -47,28 +48,30 @@ void Feed(const std::vector<float>& mono, uint_t hop, fvec_t* in, Step step) {
 
 BeatAnalysis AnalyseBeats(const std::vector<float>& mono, int sampleRate) {
     BeatAnalysis result;
+    const AubioLibrary* lib = AubioLibrary::Get(result.unavailable);
+    if (!lib) return result;
+    const AubioDeleter del{lib};
     const auto rate = static_cast<uint_t>(sampleRate);
     {
-        AubioPtr<aubio_tempo_t> tempo(new_aubio_tempo("default", kTempoWindow, kTempoHop, rate));
-        AubioPtr<fvec_t> in(new_fvec(kTempoHop)), out(new_fvec(1));
+        AubioPtr<aubio_tempo_t> tempo(lib->newTempo("default", kTempoWindow, kTempoHop, rate), del);
+        AubioPtr<fvec_t> in(lib->newFvec(kTempoHop), del), out(lib->newFvec(1), del);
         if (!tempo || !in || !out) return result;
         Feed(mono, kTempoHop, in.get(), [&] {
-            aubio_tempo_do(tempo.get(), in.get(), out.get());
-            if (fvec_get_sample(out.get(), 0) != 0)
-                result.beats.push_back(static_cast<double>(aubio_tempo_get_last_s(tempo.get())));
+            lib->tempoDo(tempo.get(), in.get(), out.get());
+            if (out->data[0] != 0) result.beats.push_back(static_cast<double>(lib->tempoLastS(tempo.get())));
         });
     }
     {
-        AubioPtr<aubio_onset_t> onset(new_aubio_onset("complex", kOnsetWindow, kOnsetHop, rate));
-        AubioPtr<fvec_t> in(new_fvec(kOnsetHop)), out(new_fvec(1));
+        AubioPtr<aubio_onset_t> onset(lib->newOnset("complex", kOnsetWindow, kOnsetHop, rate), del);
+        AubioPtr<fvec_t> in(lib->newFvec(kOnsetHop), del), out(lib->newFvec(1), del);
         if (!onset || !in || !out) return result;
         // Twice the method's default threshold: the clear attacks of drums, not every swell of a pad.
-        aubio_onset_set_threshold(onset.get(), 0.6f);
-        aubio_onset_set_minioi_ms(onset.get(), 30.0f);
+        lib->onsetSetThreshold(onset.get(), 0.6f);
+        lib->onsetSetMinioiMs(onset.get(), 30.0f);
         Feed(mono, kOnsetHop, in.get(), [&] {
-            aubio_onset_do(onset.get(), in.get(), out.get());
-            if (fvec_get_sample(out.get(), 0) != 0) {
-                const double t = static_cast<double>(aubio_onset_get_last_s(onset.get()));
+            lib->onsetDo(onset.get(), in.get(), out.get());
+            if (out->data[0] != 0) {
+                const double t = static_cast<double>(lib->onsetLastS(onset.get()));
                 result.onsets.push_back({t, 0.0});
             }
         });

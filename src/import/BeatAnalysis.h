@@ -2,6 +2,7 @@
 // onset with how sharply the level rises there (the strength that tells a drum hit from a swell).
 // Works on a mono signal; engine-free.
 #pragma once
+#include <string>
 #include <vector>
 
 namespace sb::import {
@@ -14,6 +15,7 @@ struct Onset {
 struct BeatAnalysis {
     std::vector<double> beats;  // seconds, in order
     std::vector<Onset> onsets;  // in order
+    std::string unavailable;    // set when the beat tracking library could not be loaded (nothing found)
 };
 
 BeatAnalysis AnalyseBeats(const std::vector<float>& mono, int sampleRate);

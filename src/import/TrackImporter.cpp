@@ -144,6 +144,7 @@ ImportResult ImportTrack(const ImportRequest& request) {
     if (peak < 1e-4f) return Refuse(request, "the song is silent");
 
     const BeatAnalysis analysis = AnalyseBeats(mono, rate);
+    if (!analysis.unavailable.empty()) return Refuse(request, analysis.unavailable);
     const std::optional<BeatGrid> fitted = FitBeatGrid(analysis);
     if (!fitted) return Refuse(request, "no steady beat found");
     const BeatGrid& grid = *fitted;

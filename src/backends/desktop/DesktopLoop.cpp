@@ -42,25 +42,48 @@ DesktopLoop::~DesktopLoop() {
 
 std::unique_ptr<DesktopLoop> DesktopLoop::Create(World& world, const DesktopOptions& options,
                                                  std::string& error) {
-    std::unique_ptr<DesktopLoop> loop(new DesktopLoop(world, options));
-    std::optional<WindowSize> remembered;
-    if (!options.windowSizeFile.empty() && (options.windowWidth <= 0 || options.windowHeight <= 0))
-        remembered = WindowSizeFile::Load(options.windowSizeFile);
-    loop->window_ = DesktopWindow::Create(options, error, remembered);
-    if (!loop->window_) return nullptr;
-    loop->openedAt_ = loop->window_->WindowedSize();
-    loop->renderer_ = std::make_unique<GlRenderer>();
-    if (!loop->renderer_->Init()) {
-        error = "the OpenGL shaders could not be built (see the lines above)";
-        return nullptr;
-    }
-    Log::Info("window: " + loop->window_->GlDescription());
-    int pw = 0, ph = 0, w = 0, h = 0;
-    loop->window_->PointSize(pw, ph);
-    loop->window_->PixelSize(w, h);
-    loop->picture_ = LetterboxPicture(w, h);
-    loop->input_.SetScreen(world.Input(), pw, ph, w, h, loop->picture_);
+    std::unique_ptr<DesktopLoop> loop = Prepare(world, options);
+    if (!loop->Open(error)) return nullptr;
     return loop;
+}
+
+std::unique_ptr<DesktopLoop> DesktopLoop::Prepare(World& world, const DesktopOptions& options) {
+    return std::unique_ptr<DesktopLoop>(new DesktopLoop(world, options));
+}
+
+bool DesktopLoop::StepBeforeOpen(const std::function<bool(World&)>& ready, double seconds) {
+    const bool asked = options_.windowWidth > 0 && options_.windowHeight > 0;
+    world_.Input().SetScreen(asked ? options_.windowWidth : 720, asked ? options_.windowHeight : 1280);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!ended_) {
+        if (hooks_.beforeStep) hooks_.beforeStep(world_);
+        world_.Step();  // not one of the loop's frames: `maxFrames` counts frames drawn
+        if ((hooks_.afterStep && !hooks_.afterStep(world_)) || world_.QuitRequested()) ended_ = true;
+        if (ended_ || ready(world_) || std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return !ended_;
+}
+
+bool DesktopLoop::Open(std::string& error) {
+    std::optional<WindowSize> remembered;
+    if (!options_.windowSizeFile.empty() && (options_.windowWidth <= 0 || options_.windowHeight <= 0))
+        remembered = WindowSizeFile::Load(options_.windowSizeFile);
+    window_ = DesktopWindow::Create(options_, error, remembered);
+    if (!window_) return false;
+    openedAt_ = window_->WindowedSize();
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->Init()) {
+        error = "the OpenGL shaders could not be built (see the lines above)";
+        return false;
+    }
+    Log::Info("window: " + window_->GlDescription());
+    int pw = 0, ph = 0, w = 0, h = 0;
+    window_->PointSize(pw, ph);
+    window_->PixelSize(w, h);
+    picture_ = LetterboxPicture(w, h);
+    input_.SetScreen(world_.Input(), pw, ph, w, h, picture_);
+    return true;
 }
 
 void DesktopLoop::RememberWindowSize() {
@@ -171,7 +194,7 @@ bool DesktopLoop::Frame() {
 
 int DesktopLoop::Run(int64_t maxFrames) {
     IClock& clock = world_.Clock();
-    while (maxFrames < 0 || frames_ < maxFrames) {
+    while (!ended_ && (maxFrames < 0 || frames_ < maxFrames)) {
         const FrameTime& t = world_.Time();
         const bool paced = t.vSync && window_->VSyncActive();
         const int fps = t.targetFrameRate > 0 ? t.targetFrameRate : (paced ? -1 : kFallbackFrameRate);

@@ -7,7 +7,8 @@
 // size the player left the window at is remembered in `windowSizeFile` when the loop ends. The world's
 // audio (an SdlAudioDevice inside its AudioService) is installed by the program like every other
 // engine service. A driver that plays through the loop (the autoplay bot, a timing benchmark) hooks in
-// with SetFrameHooks.
+// with SetFrameHooks. The program may step the world before the window opens (Prepare, StepBeforeOpen,
+// Open): the game's start then runs while the window and its GL context are made.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,16 @@ public:
     // nullptr, with the reason in `error`, when no window or GL 3.3 context can be had.
     static std::unique_ptr<DesktopLoop> Create(World& world, const DesktopOptions& options,
                                                std::string& error);
+    // The loop without its window yet: StepBeforeOpen may run, then Open must succeed before Run.
+    static std::unique_ptr<DesktopLoop> Prepare(World& world, const DesktopOptions& options);
+    // Steps the world with the frame hooks but no window (no events, nothing drawn; the screen is the
+    // asked window size, 720 x 1280 without one, until the first frame) until `ready` answers true
+    // after a step or `seconds` of wall time passed, pausing a millisecond between steps so worker
+    // threads can answer. False when a hook or the world ended the run. These steps are not counted in
+    // Frames() nor against Run's `maxFrames`.
+    bool StepBeforeOpen(const std::function<bool(World&)>& ready, double seconds);
+    // Opens the window, its GL context and the renderer; false with the reason in `error`.
+    bool Open(std::string& error);
     ~DesktopLoop();
     DesktopLoop(const DesktopLoop&) = delete;
     DesktopLoop& operator=(const DesktopLoop&) = delete;
@@ -92,6 +103,7 @@ private:
     bool focused_ = true, shown_ = true;
     bool pointerHidden_ = false;
     bool screenshotDone_ = false;
+    bool ended_ = false;  // a hook or the world ended the run before the window opened
     int exitCode_ = 0;
     std::vector<uint8_t> pixels_;
     DesktopFrameHooks hooks_;

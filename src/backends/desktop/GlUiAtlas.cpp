@@ -47,7 +47,7 @@ bool GlUiAtlas::Grow(const UiTextureRegistry& registry, DrawStats& stats) {
     if (now >= kMaxLayers) return false;
     GLint limit = 0;
     glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &limit);
-    const int layers = std::min({now == 0 ? kFirstLayers : now * 2, kMaxLayers, int(limit)});
+    const int layers = std::min({now == 0 ? kFirstLayers : now + 1, kMaxLayers, int(limit)});
     if (layers <= now) return false;
     if (texture_) glDeleteTextures(1, &texture_);
     glGenTextures(1, &texture_);

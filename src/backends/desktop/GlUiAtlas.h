@@ -1,11 +1,12 @@
 // The GPU atlas the UI pass draws its pictures from, so a screen of panels, icons and text is a
 // handful of draw calls rather than one per change of texture: an RGBA texture array of 1024 x 1024
-// layers. A picture that fills (nearly) a layer, such as a font's glyph page, gets a layer of its own;
-// smaller ones (the engine's shapes, loaded sprites, the white pixel) share layers, packed shelf by
+// layers. A picture that fills (nearly) a layer gets a layer of its own; smaller ones (fonts' glyph
+// pages, the engine's shapes, loaded sprites, the white pixel) share layers, packed shelf by
 // shelf with a one-pixel frame repeating their edges, so filtering at their borders samples what
 // sampling the picture alone would (clamped edges). Alpha-only pictures are stored as white with that
 // alpha. Pictures are uploaded when first drawn and again when their version moves; their place is
-// given back when the registry releases them. The array grows (doubling, up to kMaxLayers) when full;
+// given back when the registry releases them. The array grows a layer at a time (up to kMaxLayers) when
+// full: each layer is 4 MiB, and the driver keeps the whole array however little of it is used;
 // a picture larger than a layer, or one that finds no room, is not placed and keeps its own texture.
 // Needs a current GL context for its whole life.
 #pragma once
@@ -25,7 +26,7 @@ struct DrawStats;
 class GlUiAtlas {
 public:
     static constexpr int kLayerSize = 1024;
-    static constexpr int kFirstLayers = 2;
+    static constexpr int kFirstLayers = 1;
     static constexpr int kMaxLayers = 16;  // 64 MiB of pictures at most
 
     // Where a picture lies: texture coordinates (u, v) of the picture become

@@ -50,7 +50,7 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
     descender_ = float(descent) / em;
     lineHeight_ = float(ascent - descent + gap) / em;
     if (lineHeight_ <= 0) lineHeight_ = ascender_ - descender_;
-    atlas_ = std::make_unique<FontAtlas>(1024, "font");
+    atlas_ = std::make_unique<FontAtlas>(kPageSize, "font");
 }
 
 Font::~Font() = default;

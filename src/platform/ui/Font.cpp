@@ -57,7 +57,7 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
     descender_ = float(f->descender) / em;
     lineHeight_ = float(f->height) / em;
     if (lineHeight_ <= 0) lineHeight_ = ascender_ - descender_;
-    atlas_ = std::make_unique<FontAtlas>(1024, f->family_name ? f->family_name : "font");
+    atlas_ = std::make_unique<FontAtlas>(kPageSize, f->family_name ? f->family_name : "font");
 }
 
 Font::~Font() = default;

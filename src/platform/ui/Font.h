@@ -35,6 +35,11 @@ struct AtlasGlyph {
 
 class Font {
 public:
+    // Side of a glyph page: with the desktop atlas's one-pixel frame around it, a quarter of its
+    // 1024-pixel layer, so pages share layers with each other and with the other pictures instead of
+    // taking a layer each (the largest raster, 128 px, still fits a dozen glyphs to a page; more
+    // pages open as needed).
+    static constexpr int kPageSize = 510;
     // nullptr and a message naming the file and the reason when it cannot be read as a font.
     static std::shared_ptr<Font> FromFile(const std::filesystem::path& path, std::string& error);
     static std::shared_ptr<Font> FromMemory(std::vector<uint8_t> bytes, std::string name, std::string& error);

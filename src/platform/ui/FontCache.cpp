@@ -2,7 +2,6 @@
 // caches, the raster sizes and the atlas pages. The face library's half (FreeType on the desktop,
 // stb_truetype in the browser) reads the face and answers FaceGlyph and FaceRaster.
 #include <fstream>
-#include <iterator>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/FontAtlas.h"
@@ -15,12 +14,19 @@ const AtlasGlyph kNoPicture{};
 }  // namespace
 
 std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "font '" + path.string() + "': cannot open the file";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one piece of the file's size: FreeType keeps the buffer for the font's whole life.
+    const std::streamoff size = in.tellg();
+    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+    in.seekg(0);
+    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        error = "font '" + path.string() + "': cannot read the file";
+        return nullptr;
+    }
     return FromMemory(std::move(bytes), path.string(), error);
 }
 
