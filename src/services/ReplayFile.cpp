@@ -17,8 +17,9 @@ using namespace replaybytes;
 
 constexpr size_t kChecksumBytes = 8;
 
-uint64_t Fnv1a(std::string_view bytes) {
-    uint64_t h = 1469598103934665603ull;
+constexpr uint64_t kFnvOffset = 1469598103934665603ull;
+
+uint64_t Fnv1a(std::string_view bytes, uint64_t h = kFnvOffset) {
     for (char c : bytes) {
         h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ull;
@@ -49,57 +50,127 @@ const std::vector<std::string_view>& Replay::StartFileNames() {
     return names;
 }
 
-std::string EncodeReplay(const Replay& r) {
-    // A long session's input runs to megabytes: one allocation of the whole size, not a doubling
-    // string that holds the old and the new copy at each growth.
-    size_t size = 256 + r.trackGuid.size() + r.trackName.size() + r.localDate.size() + r.skin.size() +
-                  r.inputStream.size() + 8 * r.steps.size() + 8 * r.hashes.size() + 12 * r.ghost.size();
-    for (const Replay::StartFile& f : r.startFiles)
-        size += 16 + f.name.size() + f.bytes.size();
-    std::string out;
-    out.reserve(size);
-    out += Replay::kMagic;
-    PutU32(out, Replay::kVersion);
+ReplayWriter::ReplayWriter(Sink out) : out_(std::move(out)), checksum_(kFnvOffset) {
+    buffer_.reserve(kBufferBytes + 64);
+}
+
+void ReplayWriter::Spill() {
+    if (buffer_.empty()) return;
+    checksum_ = Fnv1a(buffer_, checksum_);
+    if (ok_ && !out_(buffer_)) ok_ = false;
+    buffer_.clear();
+}
+
+void ReplayWriter::Raw(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const size_t n = std::min(bytes.size(), kBufferBytes - buffer_.size());
+        buffer_.append(bytes.substr(0, n));
+        bytes.remove_prefix(n);
+        if (buffer_.size() >= kBufferBytes) Spill();
+    }
+}
+
+void ReplayWriter::Head(const Replay& r, uint32_t stepRuns) {
+    std::string field(Replay::kMagic);
+    PutU32(field, Replay::kVersion);
     // The summary first, so the replays folder can sort its files by reading their first bytes.
-    PutString(out, r.trackGuid);
-    PutString(out, r.trackName);
-    PutU8(out, static_cast<uint8_t>((r.won ? 1u : 0u) | (r.continued ? 2u : 0u)));
-    PutI32(out, r.score);
-    PutU64(out, r.seed);
-    PutString(out, r.localDate);
-    PutU32(out, static_cast<uint32_t>(r.startFiles.size()));
+    PutString(field, r.trackGuid);
+    PutString(field, r.trackName);
+    PutU8(field, static_cast<uint8_t>((r.won ? 1u : 0u) | (r.continued ? 2u : 0u)));
+    PutI32(field, r.score);
+    PutU64(field, r.seed);
+    PutString(field, r.localDate);
+    PutU32(field, static_cast<uint32_t>(r.startFiles.size()));
+    Raw(field);
     for (const Replay::StartFile& f : r.startFiles) {
-        PutString(out, f.name);
-        PutString(out, f.bytes);
+        field.clear();
+        PutString(field, f.name);
+        PutU32(field, static_cast<uint32_t>(f.bytes.size()));
+        Raw(field);
+        Raw(f.bytes);
     }
-    PutU64(out, r.trackDigest);
-    PutString(out, r.skin);
-    PutI32(out, r.offsetMs);
-    PutI32(out, r.sessionOffsetMs);
-    PutU8(out, static_cast<uint8_t>(r.clock));
-    PutU8(out, static_cast<uint8_t>(r.ads));
-    PutU8(out, r.desktopAdverts ? 1 : 0);
-    PutF64(out, r.frameSeconds);
-    PutU32(out, static_cast<uint32_t>(r.runStartFrame));
-    PutU32(out, static_cast<uint32_t>(r.lastFrame));
-    PutU32(out, static_cast<uint32_t>(r.steps.size()));
-    for (const Replay::StepRun& run : r.steps) {
-        PutU32(out, run.frames);
-        PutF32(out, run.seconds);
+    field.clear();
+    PutU64(field, r.trackDigest);
+    PutString(field, r.skin);
+    PutI32(field, r.offsetMs);
+    PutI32(field, r.sessionOffsetMs);
+    PutU8(field, static_cast<uint8_t>(r.clock));
+    PutU8(field, static_cast<uint8_t>(r.ads));
+    PutU8(field, r.desktopAdverts ? 1 : 0);
+    PutF64(field, r.frameSeconds);
+    PutU32(field, static_cast<uint32_t>(r.runStartFrame));
+    PutU32(field, static_cast<uint32_t>(r.lastFrame));
+    PutU32(field, stepRuns);
+    Raw(field);
+}
+
+void ReplayWriter::Steps(std::string_view encodedRuns) {
+    Raw(encodedRuns);
+}
+
+void ReplayWriter::Input(int32_t events, uint32_t streamBytes) {
+    std::string field;
+    PutU32(field, static_cast<uint32_t>(events));
+    PutU32(field, streamBytes);
+    Raw(field);
+}
+
+void ReplayWriter::InputBytes(std::string_view stream) {
+    Raw(stream);
+}
+
+bool ReplayWriter::Tail(const Replay& r) {
+    std::string field;
+    PutU32(field, static_cast<uint32_t>(r.hashes.size()));
+    Raw(field);
+    for (uint64_t h : r.hashes) {
+        field.clear();
+        PutU64(field, h);
+        Raw(field);
     }
-    PutU32(out, static_cast<uint32_t>(r.inputEvents));
-    PutString(out, r.inputStream);
-    PutU32(out, static_cast<uint32_t>(r.hashes.size()));
-    for (uint64_t h : r.hashes)
-        PutU64(out, h);
-    PutU64(out, r.finalHash);
-    PutU32(out, static_cast<uint32_t>(r.ghost.size()));
+    field.clear();
+    PutU64(field, r.finalHash);
+    PutU32(field, static_cast<uint32_t>(r.ghost.size()));
+    Raw(field);
     for (const GhostSample& g : r.ghost) {
-        PutF32(out, g.musicSeconds);
-        PutF32(out, g.x);
-        PutF32(out, g.y);
+        field.clear();
+        PutF32(field, g.musicSeconds);
+        PutF32(field, g.x);
+        PutF32(field, g.y);
+        Raw(field);
     }
-    PutU64(out, Fnv1a(out));
+    Spill();
+    std::string sum;
+    PutU64(sum, checksum_);
+    if (ok_ && !out_(sum)) ok_ = false;
+    return ok_;
+}
+
+void EncodeStepRun(const Replay::StepRun& run, std::string& out) {
+    PutU32(out, run.frames);
+    PutF32(out, run.seconds);
+}
+
+bool WriteReplay(const Replay& r, const ReplayWriter::Sink& out) {
+    ReplayWriter writer(out);
+    writer.Head(r, static_cast<uint32_t>(r.steps.size()));
+    std::string run;
+    for (const Replay::StepRun& s : r.steps) {
+        run.clear();
+        EncodeStepRun(s, run);
+        writer.Steps(run);
+    }
+    writer.Input(r.inputEvents, static_cast<uint32_t>(r.inputStream.size()));
+    writer.InputBytes(r.inputStream);
+    return writer.Tail(r);
+}
+
+std::string EncodeReplay(const Replay& r) {
+    std::string out;
+    WriteReplay(r, [&out](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
     return out;
 }
 

@@ -186,8 +186,8 @@ bool DecodePart(int part, Reader& r, InputState& in) {
 
 }  // namespace
 
-void ReplayInputEncoder::Note(int64_t frame, const InputState& input) {
-    if (frame <= lastFrame_) return;
+std::string_view ReplayInputEncoder::Note(int64_t frame, const InputState& input) {
+    if (frame <= lastFrame_) return {};
     uint8_t mask = 0;
     body_.clear();
     for (int p = 0; p < kParts; ++p) {
@@ -198,13 +198,15 @@ void ReplayInputEncoder::Note(int64_t frame, const InputState& input) {
             last_[p] = part_;
         }
     }
-    if (mask == 0) return;
+    if (mask == 0) return {};
     previous_ = input;
-    PutVarint(stream_, static_cast<uint64_t>(frame - lastFrame_));
-    PutU8(stream_, mask);
-    stream_ += body_;
+    event_.clear();
+    PutVarint(event_, static_cast<uint64_t>(frame - lastFrame_));
+    PutU8(event_, mask);
+    event_ += body_;
     lastFrame_ = frame;
     ++events_;
+    return event_;
 }
 
 std::string ReplayInputCursor::Check(std::string_view stream, int32_t events, int64_t lastFrame) {

@@ -4,7 +4,8 @@
 // pointer only the fields that changed. Floats go by their bits, so playing the stream back rebuilds
 // every frame's input exactly.
 //
-// ReplayInputEncoder appends to the stream as a session goes; ReplayInputCursor walks a stream that
+// ReplayInputEncoder makes the stream's events as a session goes (the recorder keeps them on disk);
+// ReplayInputCursor walks a stream that
 // ReplayInputCursor::Check accepted, writing each frame's input into an InputState. Check is the one
 // place that reads untrusted bytes: bounded by the stream's length, one-line errors.
 #pragma once
@@ -18,19 +19,16 @@ namespace sb {
 
 class ReplayInputEncoder {
 public:
-    // The stream starts with room for some minutes of steering, so a frame seldom grows it.
-    ReplayInputEncoder() { stream_.reserve(256 * 1024); }
-    // Notes frame `frame`'s input (frames must rise). Appends to the stream only when it changed.
-    void Note(int64_t frame, const InputState& input);
-    const std::string& Stream() const { return stream_; }
+    // Notes frame `frame`'s input (frames must rise). Returns the event's bytes, to be appended to the
+    // stream, when it changed since the last event; else nothing. Valid until the next call.
+    std::string_view Note(int64_t frame, const InputState& input);
     int32_t Events() const { return events_; }
     int64_t LastFrame() const { return lastFrame_; }
 
 private:
-    std::string stream_;
-    std::string last_[5];      // each part's bytes as last written
-    std::string part_, body_;  // scratch, kept so a frame allocates nothing once they have grown
-    InputState previous_;      // the input as the stream last left it
+    std::string last_[5];              // each part's bytes as last written
+    std::string part_, body_, event_;  // scratch, kept so a frame allocates nothing once they have grown
+    InputState previous_;              // the input as the stream last left it
     int32_t events_ = 0;
     int64_t lastFrame_ = 0;
 };

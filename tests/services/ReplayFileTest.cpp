@@ -38,10 +38,9 @@ Replay SmallReplay() {
     PointerTouchTracker finger;
     for (int64_t f = 1; f <= 120; ++f) {
         if (f >= 20 && f <= 22) finger.Feed(in, f < 22, {100.0f + float(f), 400});
-        enc.Note(f, in);
+        r.inputStream += enc.Note(f, in);
     }
     r.inputEvents = enc.Events();
-    r.inputStream = enc.Stream();
     r.hashes = {11, 22};
     r.finalHash = 33;
     r.ghost = {{0, 0, 0}, {0.5f, 1, 0.2f}, {1, 0.5f, 0}};
