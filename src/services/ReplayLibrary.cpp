@@ -140,12 +140,12 @@ std::filesystem::path ReplayLibrary::Save(const WriteFn& write, std::string& err
         error = problem;
         return {};
     }
-    RemoveLeftovers(number);
+    RemoveLeftovers();
     Trim();
     return path;
 }
 
-int ReplayLibrary::RemoveLeftovers(int64_t below) {
+int ReplayLibrary::RemoveLeftovers() {
     int removed = 0;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
@@ -155,7 +155,7 @@ int ReplayLibrary::RemoveLeftovers(int64_t below) {
         if (infix == std::string::npos || name.size() != infix + kTempInfix.size() + 6) continue;
         const int64_t number = NumberOf(std::string_view(name).substr(0, infix));
         std::error_code removeError;
-        if (number >= 0 && number < below && std::filesystem::remove(it->path(), removeError)) ++removed;
+        if (number >= 0 && std::filesystem::remove(it->path(), removeError)) ++removed;
     }
     return removed;
 }

@@ -34,8 +34,9 @@ public:
     std::filesystem::path Save(const WriteFn& write, std::string& error);
     // Removes what the keeping rule does not keep; returns how many were removed.
     int Trim();
-    // Removes the temporary files of saves cut short (a crash) numbered below `below`; returns how many.
-    int RemoveLeftovers(int64_t below);
+    // Removes the temporary files of saves cut short (a crash); returns how many. Save calls it once its
+    // own file is in place (one session writes the folder at a time).
+    int RemoveLeftovers();
     // The best run of the track, if a readable replay of it is kept.
     std::optional<Replay> BestOf(const std::string& trackGuid) const;
 

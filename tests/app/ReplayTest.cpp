@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/EngineServices.h"
 #include "app/Program.h"
 #include "app/ReplayRecorder.h"
+#include "app/ReplayRecorderJournal.h"
 #include "content/GameContent.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GhostBall.h"
@@ -40,6 +42,11 @@ namespace {
 
 std::filesystem::path FreshReplayData(const std::string& name) {
     return test::FreshFolder("replay", name);
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Played {
@@ -111,6 +118,7 @@ TEST(Replay, AScriptedRunWithMissesAndAPaidContinuePlaysBackToTheSameHashAndAnot
     EXPECT_TRUE(read.replay->won);
     EXPECT_TRUE(read.replay->continued);
     EXPECT_FALSE(read.replay->ghost.empty());
+    EXPECT_EQ(FileBytes(file), EncodeReplay(*read.replay)) << "the recorder writes the file's one format";
     const auto prefsBefore = std::filesystem::last_write_time(data / "prefs.json");
 
     const Played same = PlayBack(file, data);
@@ -146,6 +154,7 @@ TEST(Replay, ARecordingWithEveryFramesStepPlaysBackOnThoseSteps) {
     ASSERT_TRUE(read.replay) << read.error;
     EXPECT_EQ(read.replay->clock, ReplayClock::Device);
     EXPECT_FALSE(read.replay->steps.empty());
+    EXPECT_EQ(FileBytes(file), EncodeReplay(*read.replay)) << "the recorder writes the file's one format";
     const Played back = PlayBack(file, data);
     EXPECT_EQ(back.code, 0) << back.out;
 }
@@ -217,6 +226,54 @@ TEST(Replay, TheHeadlessAutoplayRecordsEachRunAndItsReplayMatches) {
     const Played back = PlayBack(replays[0].path, data);
     EXPECT_EQ(back.code, 0) << back.out;
     EXPECT_NE(back.out.find("match the recording"), std::string::npos) << back.out;
+}
+
+// The recorder's journal hands back exactly what was appended, in pieces no larger than its buffer,
+// also when appends go on after a copy and when the appends straddle the buffer's end; its scratch
+// file has no name in the folder from the moment it is open.
+TEST(ReplayRecorderJournal, CopiesBackWhatWasAppendedAcrossItsBuffer) {
+    const auto folder = FreshReplayData("journal");
+    std::filesystem::create_directories(folder);
+    const size_t B = ReplayRecorderJournal::kBufferBytes;
+    struct Case {
+        const char* name;
+        std::vector<size_t> appends;  // sizes, a copy of everything after each
+    };
+    const Case cases[] = {
+        {"small appends", {1, 7, 300}},
+        {"up to the buffer's end exactly", {B - 8, 8, 1}},
+        {"straddling the buffer", {B - 3, 10, 2 * B + 5, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplayRecorderJournal journal;
+        ASSERT_TRUE(journal.Open(folder)) << journal.Error();
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+        std::string expected;
+        for (size_t n : c.appends) {
+            std::string bytes(n, '\0');
+            for (size_t i = 0; i < n; ++i)
+                bytes[i] = static_cast<char>((expected.size() + i) * 131 % 251);
+            journal.Append(bytes);
+            expected += bytes;
+            ASSERT_EQ(journal.Size(), expected.size());
+            std::string copied;
+            ASSERT_TRUE(journal.CopyPrefix(journal.Size(), [&](std::string_view piece) {
+                EXPECT_LE(piece.size(), B);
+                copied.append(piece);
+                return true;
+            }));
+            ASSERT_EQ(copied, expected);
+        }
+        std::string half;
+        ASSERT_TRUE(journal.CopyPrefix(expected.size() / 2, [&](std::string_view piece) {
+            half.append(piece);
+            return true;
+        }));
+        EXPECT_EQ(half, expected.substr(0, expected.size() / 2));
+        EXPECT_FALSE(journal.CopyPrefix(expected.size() + 1, [](std::string_view) { return true; }));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(GhostBall, PlacesTheGhostAlongThePathAndNowhereOutsideIt) {

@@ -3,9 +3,11 @@
 // the replays folder keeps the 20 newest and the best run of each track.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "platform/core/Input.h"
@@ -81,6 +83,62 @@ TEST(ReplayFile, WhatIsWrittenReadsBackAndReplaysTheSameInput) {
             EXPECT_EQ(played.touches[0].position, expected.touches[0].position) << "frame " << f;
         }
     }
+}
+
+// A long session's replay is written in pieces no larger than the writer's buffer, whatever the size of
+// its input and steps, and the pieces make the file that reads back whole (the checksum taken across
+// the pieces is the file's).
+TEST(ReplayFile, ALongReplayIsWrittenInBoundedPiecesThatReadBack) {
+    struct Case {
+        const char* name;
+        int64_t frames;  // the pointer moves every frame: an event each
+        bool device;     // every frame's step recorded, the steps changing every 7th frame
+    };
+    const Case cases[] = {
+        {"no input", 0, false},
+        {"about one buffer of input", 6000, false},
+        {"several buffers of input and steps", 60000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replay r = SmallReplay();
+        if (c.frames > 0) {
+            r.lastFrame = c.frames;
+            r.inputStream.clear();
+            ReplayInputEncoder enc;
+            InputState in;
+            for (int64_t f = 1; f <= c.frames; ++f) {
+                in.pointerPosition = {float(f % 1000), float(f / 1000)};
+                r.inputStream += enc.Note(f, in);
+            }
+            r.inputEvents = enc.Events();
+            r.hashes.assign(static_cast<size_t>(c.frames / Replay::kHashEvery), 5);
+        } else {
+            r.inputStream.clear();
+            r.inputEvents = 0;
+        }
+        if (c.device) {
+            r.clock = ReplayClock::Device;
+            for (int64_t f = 0; f < r.lastFrame; f += 7)
+                r.steps.push_back(
+                    {uint32_t(std::min<int64_t>(7, r.lastFrame - f)), f % 14 ? 0.016f : 0.017f});
+        }
+        std::string file;
+        size_t largest = 0;
+        ASSERT_TRUE(WriteReplay(r, [&](std::string_view piece) {
+            largest = std::max(largest, piece.size());
+            file.append(piece);
+            return true;
+        }));
+        EXPECT_LE(largest, ReplayWriter::kBufferBytes);
+        const ReplayReadResult read = ReadReplay(file);
+        ASSERT_TRUE(read.replay) << read.error;
+        EXPECT_EQ(read.replay->inputStream, r.inputStream);
+        EXPECT_EQ(read.replay->steps.size(), r.steps.size());
+        EXPECT_EQ(read.replay->hashes.size(), r.hashes.size());
+    }
+    // A sink that refuses a piece fails the write.
+    EXPECT_FALSE(WriteReplay(SmallReplay(), [](std::string_view) { return false; }));
 }
 
 // Replaces the bytes at the first place `field` is found after the header with `with`.
@@ -270,6 +328,43 @@ TEST(ReplayLibrary, KeepsTheTwentyNewestAndTheBestRunOfEachTrack) {
     EXPECT_TRUE(library.BestOf("B")->won);
     EXPECT_FALSE(kept.count("run-9.sbreplay"));
     EXPECT_EQ(kept.size(), 21u);
+}
+
+// A save cut short never leaves a file that passes for a replay: a write that fails part-way leaves
+// nothing, and the temporary file a crash left (never listed) goes with the next save.
+TEST(ReplayLibrary, ASaveCutShortLeavesNoReplayBehind) {
+    const auto data = std::filesystem::path(SKYBEAT_TEST_TMP) / "replay-library-cut";
+    std::filesystem::remove_all(data);
+    ReplayLibrary library(data);
+    std::string error;
+    const auto failed = library.Save(
+        [](const ReplayWriter::Sink& out) {
+            std::string bytes = EncodeReplay(SmallReplay());
+            out(std::string_view(bytes).substr(0, bytes.size() / 2));
+            return false;  // the rest could not be made (the journal could not be read)
+        },
+        error);
+    EXPECT_TRUE(failed.empty());
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(library.Folder()));
+
+    const std::string good = EncodeReplay(SmallReplay());
+    const auto crashed = library.Folder() / "run-1.sbreplay.tmp-Ab3dE9";
+    std::ofstream(crashed, std::ios::binary) << good.substr(0, good.size() / 2);
+    EXPECT_TRUE(library.List().empty());
+    const auto saved = library.Save(SmallReplay(), error);
+    ASSERT_FALSE(saved.empty()) << error;
+    EXPECT_EQ(saved.filename(), "run-1.sbreplay");
+    EXPECT_FALSE(std::filesystem::exists(crashed));
+    std::ifstream in(saved, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, good);
+    EXPECT_EQ(std::filesystem::status(saved).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(library.Folder()))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"run-1.sbreplay"});
 }
 
 }  // namespace
