@@ -244,7 +244,10 @@ ReplayReadResult ReadReplay(std::string_view bytes) {
     out.ads = static_cast<AdsMode>(ads);
     if (desktopAdverts > 1) return Refuse("damaged (unknown advert timing)");
     out.desktopAdverts = desktopAdverts == 1;
-    if (!(out.frameSeconds > 0 && out.frameSeconds <= 1))
+    // The fixed step is the virtual clock's; a window recording takes every frame's step and stores 0.
+    const bool stepWanted = out.clock == ReplayClock::Virtual;
+    if (stepWanted ? !(out.frameSeconds > 0 && out.frameSeconds <= 1)
+                   : !(out.frameSeconds >= 0 && out.frameSeconds <= 1))
         return Refuse("damaged (a frame step of " + std::to_string(out.frameSeconds) + " s)");
     if (lastFrame < 1 || lastFrame > Replay::kMaxFrames)
         return Refuse("damaged (a run ending at frame " + std::to_string(lastFrame) + ")");

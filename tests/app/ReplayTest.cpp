@@ -85,7 +85,9 @@ std::filesystem::path RecordScriptedRun(const std::filesystem::path& data,
     world.Input().SetScreen(1080, 1920);
     InstallEngineServices(world, nullptr);
     InstallLocalSdk(world, {data, AdSimulatorOptions::Headless()});
-    ReplayRecorder recorder({data, 1, clock, 1.0 / 60.0, AdsMode::Ok, false});
+    // As the program records: the window's clock has no fixed step (it stores 0).
+    ReplayRecorder recorder(
+        {data, 1, clock, clock == ReplayClock::Device ? 0.0 : 1.0 / 60.0, AdsMode::Ok, false});
     RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});
     AudioOffsetSetting::Apply(world, std::nullopt);
     recorder.Attach(world);

@@ -119,6 +119,7 @@ TEST(ReplayFile, ALongReplayIsWrittenInBoundedPiecesThatReadBack) {
         }
         if (c.device) {
             r.clock = ReplayClock::Device;
+            r.frameSeconds = 0;  // the window's recordings have no fixed step
             for (int64_t f = 0; f < r.lastFrame; f += 7)
                 r.steps.push_back(
                     {uint32_t(std::min<int64_t>(7, r.lastFrame - f)), f % 14 ? 0.016f : 0.017f});
@@ -251,6 +252,8 @@ TEST(ReplayFile, DamagedTruncatedFutureAndHostileFilesAreRefusedWithOneLine) {
          }),
          "past the run's end"},
         {"no track", withReplay([](Replay& r) { r.trackGuid.clear(); }), "no track"},
+        {"a virtual clock without its step", withReplay([](Replay& r) { r.frameSeconds = 0; }),
+         "frame step of 0"},
         {"an offset of a second", withReplay([](Replay& r) { r.sessionOffsetMs = 1000; }),
          "offset beyond 300 ms"},
     };
