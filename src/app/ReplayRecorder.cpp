@@ -1,5 +1,6 @@
 #include "app/ReplayRecorder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -166,7 +167,13 @@ void ReplayRecorder::OnFrameStart(World& world) {
     }
     if (done > 0) {
         if (session_.clock == ReplayClock::Device) {
-            if (pendingStep_.frames > 0 && pendingStep_.seconds == time.unscaledDeltaTime) {
+            // The frame's step as the world took it; a stall the world cut to its longest step is kept
+            // whole (up to a second), so the real time that unscaled timers and waits follow plays back too.
+            float step = time.unscaledDeltaTime;
+            if (step >= time.maximumDeltaTime)
+                step = static_cast<float>(
+                    std::min(1.0, std::max<double>(step, time.realtimeSinceStartup - lastRealtime_)));
+            if (pendingStep_.frames > 0 && pendingStep_.seconds == step) {
                 ++pendingStep_.frames;
             } else {
                 if (pendingStep_.frames > 0) {
@@ -175,7 +182,7 @@ void ReplayRecorder::OnFrameStart(World& world) {
                     stepJournal_.Append(stepBytes_);
                     ++stepRuns_;
                 }
-                pendingStep_ = {1, time.unscaledDeltaTime};
+                pendingStep_ = {1, step};
             }
         }
         if (done % Replay::kHashEvery == 0) session_.hashes.push_back(GameStateHash(world));
@@ -191,6 +198,7 @@ void ReplayRecorder::OnFrameStart(World& world) {
         }
         if (endedIn_ > 0 && endedIn_ == done) SaveRun(world);
     }
+    lastRealtime_ = time.realtimeSinceStartup;
     if (const std::string_view event = input_.Note(done + 1, world.Input()); !event.empty())
         inputJournal_.Append(event);
 }

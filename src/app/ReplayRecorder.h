@@ -69,6 +69,7 @@ private:
     uint32_t stepRuns_ = 0;               // ... how many
     Replay::StepRun pendingStep_;         // ... and the run still growing
     std::string stepBytes_;               // scratch for one encoded run
+    double lastRealtime_ = 0;             // the world's real time when the last frame began
     // The run in progress.
     Ref<GameManager> watched_;
     std::vector<ListenerToken> listeners_;

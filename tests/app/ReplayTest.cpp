@@ -79,8 +79,10 @@ Played PlayBack(const std::filesystem::path& file, const std::filesystem::path& 
 // The run of the wing-and-continue scenario, recorded: the finger rests until the lose screen shows
 // (the ball misses the first platform off the centre line, a wing rescues it, it misses again), then
 // the bot takes the paid continue and steers to the finish. Returns the replay saved.
+// `stallFrame`: that frame takes `stallSeconds` (the window stalled).
 std::filesystem::path RecordScriptedRun(const std::filesystem::path& data,
-                                        ReplayClock clock = ReplayClock::Virtual) {
+                                        ReplayClock clock = ReplayClock::Virtual, int stallFrame = 0,
+                                        double stallSeconds = 0) {
     World world;  // seed 1
     world.Input().SetScreen(1080, 1920);
     InstallEngineServices(world, nullptr);
@@ -101,7 +103,7 @@ std::filesystem::path RecordScriptedRun(const std::filesystem::path& data,
         if (!sawLose && GameManager::Instance() && bot.Taps() > 0 && world.Input().touchCount > 0 &&
             world.Input().touches[0].phase != TouchPhase::Began)
             world.Input().touches[0].phase = TouchPhase::Stationary;  // the finger rests: no steering
-        world.StepFrames(1);
+        world.StepFrames(1, i + 1 == stallFrame ? stallSeconds : 1.0 / 60.0);
         run = bot.AfterFrame(world);
     }
     world.StepFrames(1);  // the frame after the run's end saves it
@@ -148,14 +150,19 @@ TEST(Replay, AScriptedRunWithMissesAndAPaidContinuePlaysBackToTheSameHashAndAnot
 }
 
 // A recording on the window's clock keeps every frame's step; played back on those steps (here they
-// were the virtual clock's, so nothing else differs) it ends in the recorded state too.
+// were the virtual clock's, so nothing else differs) it ends in the recorded state too. A stall of the
+// window (longer than the world's longest step) is kept whole: the real time passed plays back too.
 TEST(Replay, ARecordingWithEveryFramesStepPlaysBackOnThoseSteps) {
     const auto data = FreshReplayData("steps");
-    const std::filesystem::path file = RecordScriptedRun(data, ReplayClock::Device);
+    const std::filesystem::path file = RecordScriptedRun(data, ReplayClock::Device, 30, 0.6);
     const ReplayReadResult read = ReadReplayFile(file);
     ASSERT_TRUE(read.replay) << read.error;
     EXPECT_EQ(read.replay->clock, ReplayClock::Device);
     EXPECT_FALSE(read.replay->steps.empty());
+    double recorded = 0;
+    for (const Replay::StepRun& run : read.replay->steps)
+        recorded += run.frames * double(run.seconds);
+    EXPECT_NEAR(recorded, double(read.replay->lastFrame - 1) / 60.0 + 0.6, 1e-3);
     EXPECT_EQ(FileBytes(file), EncodeReplay(*read.replay)) << "the recorder writes the file's one format";
     const Played back = PlayBack(file, data);
     EXPECT_EQ(back.code, 0) << back.out;
