@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -327,6 +328,186 @@ std::optional<Replay> ReadReplaySummary(const std::filesystem::path& path) {
     Replay out;
     const uint8_t flags = ReadSummary(r, out);
     if (!r.Ok() || flags > 3 || out.trackGuid.empty()) return std::nullopt;
+    return out;
+}
+
+namespace {
+
+// Reads a file forward through a fixed buffer, or skips ahead; a read past the end marks it failed.
+class PieceReader {
+public:
+    explicit PieceReader(const std::filesystem::path& path) : in_(path, std::ios::binary) {
+        buffer_.resize(ReplayWriter::kBufferBytes);
+    }
+    bool Open() const { return in_.is_open(); }
+    bool Ok() const { return ok_; }
+    uint64_t Position() const { return position_; }
+
+    // Fills `out` with the next `n` bytes (or as many as are left, marking it failed).
+    void Read(char* out, size_t n) {
+        while (n > 0 && ok_) {
+            if (at_ == size_ && !Refill()) return;
+            const size_t k = std::min(n, size_ - at_);
+            std::memcpy(out, buffer_.data() + at_, k);
+            at_ += k;
+            position_ += k;
+            out += k;
+            n -= k;
+        }
+    }
+    void Skip(uint64_t n) {
+        const uint64_t buffered = size_ - at_;
+        if (n <= buffered) {
+            at_ += static_cast<size_t>(n);
+            position_ += n;
+            return;
+        }
+        position_ += n;
+        at_ = size_ = 0;
+        in_.clear();
+        in_.seekg(static_cast<std::streamoff>(position_));
+        if (!in_) ok_ = false;
+    }
+    uint64_t Bytes(size_t n) {  // up to 8 bytes, little-endian
+        unsigned char b[8] = {};
+        Read(reinterpret_cast<char*>(b), n);
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i)
+            v |= static_cast<uint64_t>(b[i]) << (8 * i);
+        return ok_ ? v : 0;
+    }
+    uint8_t U8() { return static_cast<uint8_t>(Bytes(1)); }
+    uint32_t U32() { return static_cast<uint32_t>(Bytes(4)); }
+    uint64_t U64() { return Bytes(8); }
+    float F32() {
+        const uint32_t bits = U32();
+        float v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    std::string String(size_t maxBytes) {
+        const uint32_t n = U32();
+        if (!ok_ || n > maxBytes) {
+            ok_ = false;
+            return {};
+        }
+        std::string s(n, '\0');
+        Read(s.data(), n);
+        return ok_ ? s : std::string();
+    }
+
+private:
+    bool Refill() {
+        in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        size_ = static_cast<size_t>(in_.gcount());
+        at_ = 0;
+        if (size_ == 0) ok_ = false;
+        return size_ > 0;
+    }
+
+    std::ifstream in_;
+    std::vector<char> buffer_;
+    size_t at_ = 0, size_ = 0;
+    uint64_t position_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+std::optional<Replay> ReadReplayGhost(const std::filesystem::path& path, std::string& error) {
+    error.clear();
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > Replay::kMaxFileBytes || size < Replay::kMagic.size() + 4 + kChecksumBytes) {
+        error = ec ? "cannot be read (" + ec.message() + ")" : "not a replay (its size)";
+        return std::nullopt;
+    }
+    const uint64_t body = size - kChecksumBytes;
+    {
+        PieceReader all(path);
+        if (!all.Open()) {
+            error = "cannot be read";
+            return std::nullopt;
+        }
+        std::vector<char> piece(ReplayWriter::kBufferBytes);
+        uint64_t h = kFnvOffset;
+        for (uint64_t at = 0; at < body && all.Ok();) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(piece.size(), body - at));
+            all.Read(piece.data(), n);
+            h = Fnv1a(std::string_view(piece.data(), n), h);
+            at += n;
+        }
+        const uint64_t stored = all.U64();
+        if (!all.Ok() || stored != h) {
+            error = "damaged or truncated (its checksum does not match)";
+            return std::nullopt;
+        }
+    }
+    PieceReader r(path);
+    std::string magic(Replay::kMagic.size(), '\0');
+    r.Read(magic.data(), magic.size());
+    const uint32_t version = r.U32();
+    if (!r.Ok() || magic != Replay::kMagic || version == 0 || version > Replay::kVersion) {
+        error = "not a replay of this version";
+        return std::nullopt;
+    }
+    Replay out;
+    out.trackGuid = r.String(Replay::kMaxTextBytes);
+    out.trackName = r.String(Replay::kMaxTextBytes);
+    const uint8_t flags = r.U8();
+    out.won = flags & 1u;
+    out.continued = flags & 2u;
+    out.score = static_cast<int32_t>(r.U32());
+    out.seed = r.U64();
+    out.localDate = r.String(Replay::kMaxTextBytes);
+    const uint32_t files = r.U32();
+    if (!r.Ok() || flags > 3 || out.trackGuid.empty() || files > Replay::StartFileNames().size()) {
+        error = "damaged (in its summary)";
+        return std::nullopt;
+    }
+    for (uint32_t i = 0; i < files && r.Ok(); ++i) {
+        r.Skip(r.U32());  // the name
+        const uint32_t bytes = r.U32();
+        if (bytes > Replay::kMaxStartFileBytes) break;
+        r.Skip(bytes);
+    }
+    out.trackDigest = r.U64();
+    out.skin = r.String(Replay::kMaxTextBytes);
+    out.offsetMs = static_cast<int32_t>(r.U32());
+    out.sessionOffsetMs = static_cast<int32_t>(r.U32());
+    out.clock = static_cast<ReplayClock>(r.U8());
+    r.Skip(2 + 8);  // the adverts' mode and timing, the fixed step
+    out.runStartFrame = r.U32();
+    out.lastFrame = r.U32();
+    r.Skip(uint64_t(r.U32()) * 8);  // the step runs
+    out.inputEvents = static_cast<int32_t>(r.U32());
+    r.Skip(r.U32());                // the input stream
+    r.Skip(uint64_t(r.U32()) * 8);  // the state hashes
+    out.finalHash = r.U64();
+    const uint32_t ghost = r.U32();
+    if (!r.Ok() || r.Position() > body || ghost > (body - r.Position()) / 12) {
+        error = "damaged (before its ghost)";
+        return std::nullopt;
+    }
+    float lastMusic = -INFINITY;
+    out.ghost.reserve(ghost);
+    for (uint32_t i = 0; i < ghost; ++i) {
+        GhostSample g;
+        g.musicSeconds = r.F32();
+        g.x = r.F32();
+        g.y = r.F32();
+        if (!std::isfinite(g.musicSeconds) || !std::isfinite(g.x) || !std::isfinite(g.y) ||
+            g.musicSeconds < lastMusic) {
+            error = "damaged (ghost sample " + std::to_string(i + 1) + " out of order or not a number)";
+            return std::nullopt;
+        }
+        lastMusic = g.musicSeconds;
+        out.ghost.push_back(g);
+    }
+    if (!r.Ok() || r.Position() != body) {
+        error = "damaged (its ghost does not end the file)";
+        return std::nullopt;
+    }
     return out;
 }
 

@@ -132,6 +132,12 @@ ReplayReadResult ReadReplayFile(const std::filesystem::path& path);
 // it: how the replays folder sorts its files without reading them whole. Empty when it is no replay.
 std::optional<Replay> ReadReplaySummary(const std::filesystem::path& path);
 
+// The summary and the ghost path of a replay file, read in pieces through one fixed buffer (the
+// checksum checked over the whole file first), the start files, steps, input and hashes skipped: what
+// the ghost of a long session's run costs to load is its path, not its file. A file that is no sound
+// replay gives nothing, with `error` set.
+std::optional<Replay> ReadReplayGhost(const std::filesystem::path& path, std::string& error);
+
 // A digest of a track's data (everything its asset stores): a track edited since a recording differs.
 uint64_t TrackDigest(const LevelDataset& track);
 

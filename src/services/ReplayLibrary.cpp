@@ -192,8 +192,9 @@ std::optional<Replay> ReplayLibrary::BestOf(const std::string& trackGuid) const 
     for (const Entry& e : entries)
         if (e.readable && e.trackGuid == trackGuid) ofTrack.push_back(&e);
     std::sort(ofTrack.begin(), ofTrack.end(), [](const Entry* a, const Entry* b) { return Better(*a, *b); });
+    std::string error;
     for (const Entry* e : ofTrack)
-        if (ReplayReadResult read = ReadReplayFile(e->path); read.replay) return std::move(read.replay);
+        if (std::optional<Replay> read = ReadReplayGhost(e->path, error)) return read;
     return std::nullopt;
 }
 

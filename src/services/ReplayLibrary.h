@@ -37,7 +37,8 @@ public:
     // Removes the temporary files of saves cut short (a crash); returns how many. Save calls it once its
     // own file is in place (one session writes the folder at a time).
     int RemoveLeftovers();
-    // The best run of the track, if a readable replay of it is kept.
+    // The best run of the track, if a readable replay of it is kept: its summary and ghost path only
+    // (ReadReplayGhost), not its input.
     std::optional<Replay> BestOf(const std::string& trackGuid) const;
 
     struct Entry {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "platform/core/Input.h"
@@ -283,6 +284,83 @@ TEST(ReplayFile, AFileTooLargeOrNotAFileIsRefusedUnread) {
     test::AllocationCounter allocations;
     EXPECT_NE(ReadReplayFile(dir / "big.sbreplay").error.find("too large"), std::string::npos);
     EXPECT_LT(allocations.Bytes(), 64u * 1024);
+}
+
+// The ghost of a replay is read in pieces: a long file costs its path and a buffer, not its size; a
+// damaged or hostile file gives no ghost and one line.
+TEST(ReplayFile, TheGhostIsReadInPiecesAndADamagedFileGivesNone) {
+    const auto dir = std::filesystem::path(SKYBEAT_TEST_TMP) / "replay-ghost";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Replay long_ = SmallReplay();
+    long_.lastFrame = 60000;
+    long_.inputStream.clear();
+    ReplayInputEncoder enc;
+    InputState in;
+    for (int64_t f = 1; f <= long_.lastFrame; ++f) {
+        in.pointerPosition = {float(f % 1000), float(f / 1000)};
+        long_.inputStream += enc.Note(f, in);
+    }
+    long_.inputEvents = enc.Events();
+    long_.hashes.assign(1000, 9);
+    const std::string good = EncodeReplay(long_);
+    ASSERT_GT(good.size(), 4 * ReplayWriter::kBufferBytes);
+    std::ofstream(dir / "good.sbreplay", std::ios::binary) << good;
+    {
+        std::string error;
+        test::AllocationCounter allocations;
+        const std::optional<Replay> ghost = ReadReplayGhost(dir / "good.sbreplay", error);
+        ASSERT_TRUE(ghost) << error;
+        EXPECT_LT(allocations.Bytes(), good.size() / 2) << "read whole";
+        EXPECT_EQ(ghost->trackGuid, "guid-1");
+        EXPECT_TRUE(ghost->won);
+        EXPECT_EQ(ghost->score, 300);
+        ASSERT_EQ(ghost->ghost.size(), long_.ghost.size());
+        EXPECT_EQ(ghost->ghost[1].x, long_.ghost[1].x);
+    }
+    auto withReplay = [](std::function<void(Replay&)> edit) {
+        Replay r = SmallReplay();
+        edit(r);
+        return EncodeReplay(r);
+    };
+    const std::string small = EncodeReplay(SmallReplay());
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"cut short", small.substr(0, small.size() - 30), "checksum"},
+        {"one byte flipped",
+         [&] {
+             std::string b = small;
+             b[b.size() / 3] ^= 0x11;
+             return b;
+         }(),
+         "checksum"},
+        {"not a replay", Sealed(std::string(64, 'x')), "not a replay"},
+        {"a huge ghost count",
+         Sealed(Patched(small, U32(3) + std::string(4, '\0') + std::string(4, '\0'),
+                        U32(0x40000000u) + std::string(8, '\0'))),
+         "before its ghost"},
+        {"ghost samples out of order", withReplay([](Replay& r) {
+             r.ghost = {{1, 0, 0}, {0.5f, 0, 0}};
+         }),
+         "ghost sample 2"},
+        {"bytes after its end",
+         Sealed(small.substr(0, small.size() - 8) + "junk" + small.substr(small.size() - 8)), "does not end"},
+        {"a huge input length",
+         Sealed(Patched(small, U32(uint32_t(SmallReplay().inputStream.size())), U32(0x7fffffffu))),
+         "before its ghost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.file.empty()) << "the case could not be made";
+        std::ofstream(dir / "bad.sbreplay", std::ios::binary | std::ios::trunc) << c.file;
+        std::string error;
+        EXPECT_FALSE(ReadReplayGhost(dir / "bad.sbreplay", error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
 }
 
 // The replays folder after saving runs of two tracks: the 20 newest stay, and so does each track's best.
