@@ -283,6 +283,7 @@ ReplayReadResult ReadReplay(std::string_view bytes) {
         !problem.empty())
         return Refuse("damaged (" + problem + ")");
     out.inputStream = std::string(stream);
+    const uint64_t inputOffset = static_cast<uint64_t>(stream.data() - bytes.data());
 
     const uint32_t hashes = r.U32();
     if (!r.Ok()) return cut("state hashes");
@@ -309,7 +310,7 @@ ReplayReadResult ReadReplay(std::string_view bytes) {
     }
     if (!r.Ok()) return cut("ghost");
     if (!r.AtEnd()) return Refuse("damaged (bytes after its end)");
-    return {std::move(out), {}};
+    return {std::move(out), {}, inputOffset};
 }
 
 std::optional<Replay> ReadReplaySummary(const std::filesystem::path& path) {

@@ -123,7 +123,8 @@ void SealReplayBytes(std::string& bytes);
 
 struct ReplayReadResult {
     std::optional<Replay> replay;
-    std::string error;  // one line when replay is empty
+    std::string error;         // one line when replay is empty
+    uint64_t inputOffset = 0;  // where the input stream starts in the bytes (a playback reads it there)
 };
 ReplayReadResult ReadReplay(std::string_view bytes);
 // Reads at most Replay::kMaxFileBytes; a larger file is refused unread.

@@ -1,5 +1,6 @@
 #include "services/ReplayInput.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "services/ReplayBytes.h"
@@ -237,8 +238,36 @@ std::string ReplayInputCursor::Check(std::string_view stream, int32_t events, in
     return {};
 }
 
+ReplayInputCursor::ReplayInputCursor(Read read, uint64_t bytes) : read_(std::move(read)), total_(bytes) {
+    window_.resize(kWindowBytes);
+    Refill();
+}
+
+void ReplayInputCursor::Refill() {
+    if (!read_) return;
+    const size_t rest = stream_.size() - pos_;
+    const uint64_t left = total_ - (windowStart_ + pos_);
+    if (rest >= kMaxEventBytes || rest == left) return;
+    std::memmove(window_.data(), window_.data() + pos_, rest);
+    windowStart_ += pos_;
+    pos_ = 0;
+    size_t have = rest;
+    while (have < window_.size() && have < left) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(window_.size() - have, left - have));
+        const size_t got = read_(windowStart_ + have, window_.data() + have, want);
+        if (got == 0) {
+            total_ = windowStart_ + have;  // the file ended early: the stream ends here
+            break;
+        }
+        have += got;
+    }
+    stream_ = std::string_view(window_.data(), have);
+}
+
 void ReplayInputCursor::Apply(int64_t frame, InputState& input) {
-    while (pos_ < stream_.size()) {
+    while (true) {
+        Refill();
+        if (pos_ >= stream_.size()) break;
         Reader r(stream_.substr(pos_));
         if (nextFrame_ < 0) {
             const uint64_t step = r.Varint();

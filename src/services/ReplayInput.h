@@ -10,6 +10,7 @@
 // place that reads untrusted bytes: bounded by the stream's length, one-line errors.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,11 +41,24 @@ public:
     static std::string Check(std::string_view stream, int32_t events, int64_t lastFrame);
 
     explicit ReplayInputCursor(std::string_view stream) : stream_(stream) {}
+    // Reads a stream of `bytes` bytes in pieces through one fixed window instead: `read` fills `out`
+    // with up to `n` bytes from `offset` into the stream and returns how many it gave (a playback reads
+    // its file as it goes, so a long session's input is never whole in memory).
+    using Read = std::function<size_t(uint64_t offset, char* out, size_t n)>;
+    ReplayInputCursor(Read read, uint64_t bytes);
     // Writes frame `frame`'s input into `input` (frames asked in rising order, one by one): the
     // events up to `frame` change it, frames without an event keep the previous input.
     void Apply(int64_t frame, InputState& input);
 
 private:
+    static constexpr size_t kWindowBytes = 64 * 1024;
+    static constexpr size_t kMaxEventBytes = 1024;  // more than the largest event (ten touches)
+    void Refill();
+
+    Read read_;
+    std::string window_;
+    uint64_t windowStart_ = 0;  // where window_ starts in the stream
+    uint64_t total_ = 0;        // the stream's length when read in pieces
     std::string_view stream_;
     size_t pos_ = 0;
     int64_t nextFrame_ = -1;  // the frame of the event at pos_, -1 before reading it

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,6 +87,10 @@ TEST(ReplayFile, WhatIsWrittenReadsBackAndReplaysTheSameInput) {
     }
 }
 
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // A long session's replay is written in pieces no larger than the writer's buffer, whatever the size of
 // its input and steps, and the pieces make the file that reads back whole (the checksum taken across
 // the pieces is the file's).
@@ -138,6 +143,26 @@ TEST(ReplayFile, ALongReplayIsWrittenInBoundedPiecesThatReadBack) {
         EXPECT_EQ(read.replay->inputStream, r.inputStream);
         EXPECT_EQ(read.replay->steps.size(), r.steps.size());
         EXPECT_EQ(read.replay->hashes.size(), r.hashes.size());
+        EXPECT_EQ(file.compare(read.inputOffset, r.inputStream.size(), r.inputStream), 0);
+
+        // Played from the file's bytes through the cursor's window (in odd-sized reads), every frame's
+        // input is the one the whole stream gives.
+        ReplayInputCursor whole(r.inputStream);
+        ReplayInputCursor pieces(
+            [&](uint64_t offset, char* out, size_t n) {
+                const size_t k = std::min<size_t>(n, 777);
+                std::memcpy(out, file.data() + read.inputOffset + offset, k);
+                return k;
+            },
+            r.inputStream.size());
+        InputState a, b;
+        for (int64_t f = 1; f <= r.lastFrame; ++f) {
+            whole.Apply(f, a);
+            pieces.Apply(f, b);
+            ASSERT_TRUE(SameBits(a.pointerPosition.x, b.pointerPosition.x) &&
+                        SameBits(a.pointerPosition.y, b.pointerPosition.y) && a.screenWidth == b.screenWidth)
+                << "frame " << f;
+        }
     }
     // A sink that refuses a piece fails the write.
     EXPECT_FALSE(WriteReplay(SmallReplay(), [](std::string_view) { return false; }));
