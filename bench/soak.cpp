@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,12 +38,23 @@ void BM_Soak(benchmark::State& state) {
         const size_t cycle = std::max<size_t>(tracks.size(), 1);
         double first = 0, later = 0;
         int won = 0;
+        // Each track's resident memory at its first start, its second (the first after a whole cycle)
+        // and its last: a leak shows as a rise from the second on, in every track.
+        std::map<std::string, std::vector<double>> byTrack;
         for (size_t i = 0; i < run.lines.size(); ++i) {
             const double kib = Field(run.lines[i], "residentKiB");
             double& max = i < cycle ? first : later;
             max = std::max(max, kib);
             won += run.lines[i].find("\"won\":true") != std::string::npos;
+            byTrack[StringField(run.lines[i], "track")].push_back(kib);
+            std::printf("soak: run %zu, %s, resident at its start %.0f KiB\n", i + 1,
+                        StringField(run.lines[i], "track").c_str(), kib);
         }
+        for (const auto& [track, kib] : byTrack)
+            std::printf(
+                "soak: %s: %zu runs, resident at the start of its first %.0f KiB, second %.0f KiB, last %.0f "
+                "KiB\n",
+                track.c_str(), kib.size(), kib.front(), kib[std::min<size_t>(1, kib.size() - 1)], kib.back());
         const double growth = first > 0 && later > 0 ? 100.0 * (later - first) / first : 0.0;
         state.counters["runs"] = double(run.lines.size());
         state.counters["won"] = won;

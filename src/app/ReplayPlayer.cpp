@@ -1,5 +1,10 @@
 #include "app/ReplayPlayer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +49,7 @@ std::filesystem::path MakeScratchFolder(std::string& error) {
 
 ReplayPlayer::~ReplayPlayer() {
     if (world_) world_->SetFrameStartHook({});
+    if (fileFd_ >= 0) ::close(fileFd_);
     if (!scratch_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(scratch_, ec);
@@ -58,6 +64,17 @@ bool ReplayPlayer::Open(const CommandLine& options, std::string& error) {
         return false;
     }
     replay_ = std::move(read.replay);
+    // The checked input stays in the file: it is read again from there, piece by piece, as it plays.
+    fileFd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    const uint64_t expected = read.inputOffset + replay_->inputStream.size();
+    if (fileFd_ < 0 || ::fstat(fileFd_, &st) != 0 || static_cast<uint64_t>(st.st_size) < expected) {
+        error = "replay " + file_ + ": cannot be read again (it changed or went away)";
+        return false;
+    }
+    inputOffset_ = read.inputOffset;
+    inputBytes_ = replay_->inputStream.size();
+    std::string().swap(replay_->inputStream);
     seed_ = options.seedGiven ? options.seed : replay_->seed;
     scratch_ = MakeScratchFolder(error);
     if (scratch_.empty()) {
@@ -96,7 +113,15 @@ bool ReplayPlayer::Open(const CommandLine& options, std::string& error) {
 void ReplayPlayer::Attach(World& world, VirtualClock& clock) {
     world_ = &world;
     clock_ = &clock;
-    input_.emplace(replay_->inputStream);
+    input_.emplace(
+        [fd = fileFd_, base = inputOffset_](uint64_t offset, char* out, size_t n) -> size_t {
+            for (;;) {
+                const ssize_t got = ::pread(fd, out, n, static_cast<off_t>(base + offset));
+                if (got < 0 && errno == EINTR) continue;
+                return got > 0 ? static_cast<size_t>(got) : 0;
+            }
+        },
+        inputBytes_);
     if (auto date = DateTime::Parse(replay_->localDate, "dd/MM/yyyy HH:mm:ss"))
         LocalDateService::Of(world).SetClock(std::make_shared<FixedLocalClock>(*date));
     world.SetFrameStartHook([this](World& w) { OnFrameStart(w); });

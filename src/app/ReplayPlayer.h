@@ -1,4 +1,5 @@
-// Plays a replay back: reads the file (refused with one line when it is not a sound replay), restores
+// Plays a replay back: reads the file (refused with one line when it is not a sound replay; its input
+// is then read from the file again as the frames go, through a fixed window), restores
 // the session's starting files in a scratch data folder of its own (the player's progress is never
 // touched; tracks imported into the data folder and the SDK key file are reached through links), pins
 // the local date to the recorded one, and from the world's first frame writes every frame's recorded
@@ -58,6 +59,11 @@ private:
     VirtualClock* clock_ = nullptr;
     World* world_ = nullptr;
     std::optional<ReplayInputCursor> input_;
+    // The replay file, open from Open on: the input is read from it as the frames go (only the
+    // rest of the replay is kept in memory).
+    int fileFd_ = -1;
+    uint64_t inputOffset_ = 0;
+    uint64_t inputBytes_ = 0;
     size_t stepRun_ = 0;      // Device clock: the run of steps in use
     uint32_t stepsLeft_ = 0;  // frames left in it
     bool trackChecked_ = false;

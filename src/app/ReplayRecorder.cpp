@@ -1,5 +1,6 @@
 #include "app/ReplayRecorder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -14,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/prefs/DataDirectory.h"
 #include "services/ReplayLibrary.h"
 #include "ui/screens/LocalDateService.h"
 
@@ -41,8 +43,10 @@ ReplayRecorder::ReplayRecorder(ReplayRecorderOptions options) : options_(std::mo
     session_.ads = options_.ads;
     session_.desktopAdverts = options_.desktopAdverts;
     session_.frameSeconds = options_.frameSeconds;
-    // Room for an hour of hashes and a run's ghost up front, so a frame of play seldom grows them.
-    session_.hashes.reserve(3600);
+    // Room for the longest session's hashes (115 KB) and a run's ghost up front, so a frame of play
+    // never grows the one and seldom the other.
+    session_.hashes.reserve(static_cast<size_t>(Replay::kMaxFrames / Replay::kHashEvery) + 1);
+    stepBytes_.reserve(16);
     ghost_.reserve(2048);
     for (std::string_view name : Replay::StartFileNames()) {
         Replay::StartFile file{std::string(name), {}};
@@ -63,6 +67,19 @@ void ReplayRecorder::Attach(World& world) {
     const MusicClock* clock = world.Service<MusicClock>();
     session_.sessionOffsetMs = clock ? clock->OffsetMilliseconds() : 0;
     world.SetFrameStartHook([this](World& w) { OnFrameStart(w); });
+    const std::filesystem::path folder = ReplayLibrary(options_.dataDirectory).Folder();
+    if (std::string problem = DataDirectory::Ensure(folder); !problem.empty())
+        StopRecording("the replays folder cannot be made: " + problem);
+    else if (!inputJournal_.Open(folder))
+        StopRecording(inputJournal_.Error());
+    else if (session_.clock == ReplayClock::Device && !stepJournal_.Open(folder))
+        StopRecording(stepJournal_.Error());
+}
+
+void ReplayRecorder::StopRecording(const std::string& why) {
+    if (full_) return;
+    full_ = true;
+    Log::Warning("replays: this session is not recorded any further (" + why + ")");
 }
 
 void ReplayRecorder::Finish() {
@@ -138,17 +155,35 @@ void ReplayRecorder::OnFrameStart(World& world) {
     const int64_t done = time.frameCount;  // the frame just over (0 before the first)
     if (GameManager* game = GameManager::Instance(); game != watched_.Get()) Watch(game);
     if (full_) return;
-    if (done >= Replay::kMaxFrames || input_.Stream().size() > Replay::kMaxFileBytes / 2) {
+    if (done >= Replay::kMaxFrames ||
+        inputJournal_.Size() + stepJournal_.Size() > Replay::kMaxFileBytes / 2) {
         full_ = true;
         Log::Warning("replays: the session is too long to record; its later runs are not saved");
         return;
     }
+    if (!inputJournal_.Ok() || (session_.clock == ReplayClock::Device && !stepJournal_.Ok())) {
+        StopRecording(inputJournal_.Ok() ? stepJournal_.Error() : inputJournal_.Error());
+        return;
+    }
     if (done > 0) {
         if (session_.clock == ReplayClock::Device) {
-            if (!session_.steps.empty() && session_.steps.back().seconds == time.unscaledDeltaTime)
-                ++session_.steps.back().frames;
-            else
-                session_.steps.push_back({1, time.unscaledDeltaTime});
+            // The frame's step as the world took it; a stall the world cut to its longest step is kept
+            // whole (up to a second), so the real time that unscaled timers and waits follow plays back too.
+            float step = time.unscaledDeltaTime;
+            if (step >= time.maximumDeltaTime)
+                step = static_cast<float>(
+                    std::min(1.0, std::max<double>(step, time.realtimeSinceStartup - lastRealtime_)));
+            if (pendingStep_.frames > 0 && pendingStep_.seconds == step) {
+                ++pendingStep_.frames;
+            } else {
+                if (pendingStep_.frames > 0) {
+                    stepBytes_.clear();
+                    EncodeStepRun(pendingStep_, stepBytes_);
+                    stepJournal_.Append(stepBytes_);
+                    ++stepRuns_;
+                }
+                pendingStep_ = {1, step};
+            }
         }
         if (done % Replay::kHashEvery == 0) session_.hashes.push_back(GameStateHash(world));
         if (runActive_ && done % kGhostEvery == 0) {
@@ -163,7 +198,9 @@ void ReplayRecorder::OnFrameStart(World& world) {
         }
         if (endedIn_ > 0 && endedIn_ == done) SaveRun(world);
     }
-    input_.Note(done + 1, world.Input());
+    lastRealtime_ = time.realtimeSinceStartup;
+    if (const std::string_view event = input_.Note(done + 1, world.Input()); !event.empty())
+        inputJournal_.Append(event);
 }
 
 void ReplayRecorder::SaveRun(World& world) {
@@ -172,18 +209,47 @@ void ReplayRecorder::SaveRun(World& world) {
     Replay replay = session_;
     replay.lastFrame = world.Time().frameCount;
     replay.inputEvents = input_.Events();
-    replay.inputStream = input_.Stream();
     replay.finalHash = GameStateHash(world);
     replay.ghost = ghost_;
     ReplayLibrary library(options_.dataDirectory);
     std::string error;
-    const std::filesystem::path path = library.Save(replay, error);
+    const std::filesystem::path path =
+        library.Save([&](const ReplayWriter::Sink& out) { return WriteRun(replay, out); }, error);
     if (path.empty()) {
+        if (!inputJournal_.Ok()) error += " (" + inputJournal_.Error() + ")";
         Log::Error("replays: the run could not be saved: " + error);
         return;
     }
     ++saved_;
     lastSaved_ = path;
+}
+
+bool ReplayRecorder::WriteRun(const Replay& replay, const ReplayWriter::Sink& out) {
+    // The journals hold exactly the frames up to this one: the next frame's input is noted after.
+    const bool device = replay.clock == ReplayClock::Device;
+    const uint64_t stepBytes = device ? stepJournal_.Size() : 0;
+    const uint64_t inputBytes = inputJournal_.Size();
+    ReplayWriter writer(out);
+    writer.Head(replay, device && pendingStep_.frames > 0 ? stepRuns_ + 1 : 0);
+    if (device) {
+        if (!stepJournal_.CopyPrefix(stepBytes, [&](std::string_view piece) {
+                writer.Steps(piece);
+                return writer.Ok();
+            }))
+            return false;
+        if (pendingStep_.frames > 0) {
+            stepBytes_.clear();
+            EncodeStepRun(pendingStep_, stepBytes_);
+            writer.Steps(stepBytes_);
+        }
+    }
+    writer.Input(replay.inputEvents, static_cast<uint32_t>(inputBytes));
+    if (!inputJournal_.CopyPrefix(inputBytes, [&](std::string_view piece) {
+            writer.InputBytes(piece);
+            return writer.Ok();
+        }))
+        return false;
+    return writer.Tail(replay);
 }
 
 }  // namespace sb

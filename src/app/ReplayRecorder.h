@@ -1,16 +1,19 @@
 // Records the session for replays: from the world's first frame, what entered the engine's input as
 // each frame began (the frame-start hook, so a player's window run and the bot's run are recorded the
 // same way), the frame steps when the clock is the device's, the state hash after every 60th frame,
-// and the ball's path along the music while a run goes on. Each finished run (the win screen shown, or
+// and the ball's path along the music while a run goes on. What grows with the session (the input, the
+// window's steps) goes to journals on disk through fixed buffers, so the recorder's memory stays small
+// however long a session runs. Each finished run (the win screen shown, or
 // the reload that leaves a run) is saved to the data folder's replays (ReplayLibrary) once the frame it
-// ended in is over, as the session up to that frame. The files of the data folder the game reads at
-// start are taken before the game opens them, so a playback starts from the same progress.
+// ended in is over, as the session up to that frame, written in pieces. The files of the data folder the game
+// reads at start are taken before the game opens them, so a playback starts from the same progress.
 #pragma once
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/ReplayRecorderJournal.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/sdk/AdSimulator.h"
@@ -54,11 +57,19 @@ private:
     void BeginRun();
     void EndRun(bool won);
     void SaveRun(World& world);
+    bool WriteRun(const Replay& replay, const ReplayWriter::Sink& out);
+    void StopRecording(const std::string& why);
 
     ReplayRecorderOptions options_;
     World* world_ = nullptr;  // the attached world, between Attach and Finish
-    Replay session_;          // the session's fields; the run's are filled as it goes
+    Replay session_;          // the session's fields; the run's are filled as it goes (no steps, no input)
     ReplayInputEncoder input_;
+    ReplayRecorderJournal inputJournal_;  // the input stream
+    ReplayRecorderJournal stepJournal_;   // Device: the finished runs of equal steps, 8 bytes each
+    uint32_t stepRuns_ = 0;               // ... how many
+    Replay::StepRun pendingStep_;         // ... and the run still growing
+    std::string stepBytes_;               // scratch for one encoded run
+    double lastRealtime_ = 0;             // the world's real time when the last frame began
     // The run in progress.
     Ref<GameManager> watched_;
     std::vector<ListenerToken> listeners_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -17,8 +18,9 @@ using namespace replaybytes;
 
 constexpr size_t kChecksumBytes = 8;
 
-uint64_t Fnv1a(std::string_view bytes) {
-    uint64_t h = 1469598103934665603ull;
+constexpr uint64_t kFnvOffset = 1469598103934665603ull;
+
+uint64_t Fnv1a(std::string_view bytes, uint64_t h = kFnvOffset) {
     for (char c : bytes) {
         h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ull;
@@ -49,57 +51,127 @@ const std::vector<std::string_view>& Replay::StartFileNames() {
     return names;
 }
 
-std::string EncodeReplay(const Replay& r) {
-    // A long session's input runs to megabytes: one allocation of the whole size, not a doubling
-    // string that holds the old and the new copy at each growth.
-    size_t size = 256 + r.trackGuid.size() + r.trackName.size() + r.localDate.size() + r.skin.size() +
-                  r.inputStream.size() + 8 * r.steps.size() + 8 * r.hashes.size() + 12 * r.ghost.size();
-    for (const Replay::StartFile& f : r.startFiles)
-        size += 16 + f.name.size() + f.bytes.size();
-    std::string out;
-    out.reserve(size);
-    out += Replay::kMagic;
-    PutU32(out, Replay::kVersion);
+ReplayWriter::ReplayWriter(Sink out) : out_(std::move(out)), checksum_(kFnvOffset) {
+    buffer_.reserve(kBufferBytes + 64);
+}
+
+void ReplayWriter::Spill() {
+    if (buffer_.empty()) return;
+    checksum_ = Fnv1a(buffer_, checksum_);
+    if (ok_ && !out_(buffer_)) ok_ = false;
+    buffer_.clear();
+}
+
+void ReplayWriter::Raw(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const size_t n = std::min(bytes.size(), kBufferBytes - buffer_.size());
+        buffer_.append(bytes.substr(0, n));
+        bytes.remove_prefix(n);
+        if (buffer_.size() >= kBufferBytes) Spill();
+    }
+}
+
+void ReplayWriter::Head(const Replay& r, uint32_t stepRuns) {
+    std::string field(Replay::kMagic);
+    PutU32(field, Replay::kVersion);
     // The summary first, so the replays folder can sort its files by reading their first bytes.
-    PutString(out, r.trackGuid);
-    PutString(out, r.trackName);
-    PutU8(out, static_cast<uint8_t>((r.won ? 1u : 0u) | (r.continued ? 2u : 0u)));
-    PutI32(out, r.score);
-    PutU64(out, r.seed);
-    PutString(out, r.localDate);
-    PutU32(out, static_cast<uint32_t>(r.startFiles.size()));
+    PutString(field, r.trackGuid);
+    PutString(field, r.trackName);
+    PutU8(field, static_cast<uint8_t>((r.won ? 1u : 0u) | (r.continued ? 2u : 0u)));
+    PutI32(field, r.score);
+    PutU64(field, r.seed);
+    PutString(field, r.localDate);
+    PutU32(field, static_cast<uint32_t>(r.startFiles.size()));
+    Raw(field);
     for (const Replay::StartFile& f : r.startFiles) {
-        PutString(out, f.name);
-        PutString(out, f.bytes);
+        field.clear();
+        PutString(field, f.name);
+        PutU32(field, static_cast<uint32_t>(f.bytes.size()));
+        Raw(field);
+        Raw(f.bytes);
     }
-    PutU64(out, r.trackDigest);
-    PutString(out, r.skin);
-    PutI32(out, r.offsetMs);
-    PutI32(out, r.sessionOffsetMs);
-    PutU8(out, static_cast<uint8_t>(r.clock));
-    PutU8(out, static_cast<uint8_t>(r.ads));
-    PutU8(out, r.desktopAdverts ? 1 : 0);
-    PutF64(out, r.frameSeconds);
-    PutU32(out, static_cast<uint32_t>(r.runStartFrame));
-    PutU32(out, static_cast<uint32_t>(r.lastFrame));
-    PutU32(out, static_cast<uint32_t>(r.steps.size()));
-    for (const Replay::StepRun& run : r.steps) {
-        PutU32(out, run.frames);
-        PutF32(out, run.seconds);
+    field.clear();
+    PutU64(field, r.trackDigest);
+    PutString(field, r.skin);
+    PutI32(field, r.offsetMs);
+    PutI32(field, r.sessionOffsetMs);
+    PutU8(field, static_cast<uint8_t>(r.clock));
+    PutU8(field, static_cast<uint8_t>(r.ads));
+    PutU8(field, r.desktopAdverts ? 1 : 0);
+    PutF64(field, r.frameSeconds);
+    PutU32(field, static_cast<uint32_t>(r.runStartFrame));
+    PutU32(field, static_cast<uint32_t>(r.lastFrame));
+    PutU32(field, stepRuns);
+    Raw(field);
+}
+
+void ReplayWriter::Steps(std::string_view encodedRuns) {
+    Raw(encodedRuns);
+}
+
+void ReplayWriter::Input(int32_t events, uint32_t streamBytes) {
+    std::string field;
+    PutU32(field, static_cast<uint32_t>(events));
+    PutU32(field, streamBytes);
+    Raw(field);
+}
+
+void ReplayWriter::InputBytes(std::string_view stream) {
+    Raw(stream);
+}
+
+bool ReplayWriter::Tail(const Replay& r) {
+    std::string field;
+    PutU32(field, static_cast<uint32_t>(r.hashes.size()));
+    Raw(field);
+    for (uint64_t h : r.hashes) {
+        field.clear();
+        PutU64(field, h);
+        Raw(field);
     }
-    PutU32(out, static_cast<uint32_t>(r.inputEvents));
-    PutString(out, r.inputStream);
-    PutU32(out, static_cast<uint32_t>(r.hashes.size()));
-    for (uint64_t h : r.hashes)
-        PutU64(out, h);
-    PutU64(out, r.finalHash);
-    PutU32(out, static_cast<uint32_t>(r.ghost.size()));
+    field.clear();
+    PutU64(field, r.finalHash);
+    PutU32(field, static_cast<uint32_t>(r.ghost.size()));
+    Raw(field);
     for (const GhostSample& g : r.ghost) {
-        PutF32(out, g.musicSeconds);
-        PutF32(out, g.x);
-        PutF32(out, g.y);
+        field.clear();
+        PutF32(field, g.musicSeconds);
+        PutF32(field, g.x);
+        PutF32(field, g.y);
+        Raw(field);
     }
-    PutU64(out, Fnv1a(out));
+    Spill();
+    std::string sum;
+    PutU64(sum, checksum_);
+    if (ok_ && !out_(sum)) ok_ = false;
+    return ok_;
+}
+
+void EncodeStepRun(const Replay::StepRun& run, std::string& out) {
+    PutU32(out, run.frames);
+    PutF32(out, run.seconds);
+}
+
+bool WriteReplay(const Replay& r, const ReplayWriter::Sink& out) {
+    ReplayWriter writer(out);
+    writer.Head(r, static_cast<uint32_t>(r.steps.size()));
+    std::string run;
+    for (const Replay::StepRun& s : r.steps) {
+        run.clear();
+        EncodeStepRun(s, run);
+        writer.Steps(run);
+    }
+    writer.Input(r.inputEvents, static_cast<uint32_t>(r.inputStream.size()));
+    writer.InputBytes(r.inputStream);
+    return writer.Tail(r);
+}
+
+std::string EncodeReplay(const Replay& r) {
+    std::string out;
+    WriteReplay(r, [&out](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
     return out;
 }
 
@@ -173,7 +245,10 @@ ReplayReadResult ReadReplay(std::string_view bytes) {
     out.ads = static_cast<AdsMode>(ads);
     if (desktopAdverts > 1) return Refuse("damaged (unknown advert timing)");
     out.desktopAdverts = desktopAdverts == 1;
-    if (!(out.frameSeconds > 0 && out.frameSeconds <= 1))
+    // The fixed step is the virtual clock's; a window recording takes every frame's step and stores 0.
+    const bool stepWanted = out.clock == ReplayClock::Virtual;
+    if (stepWanted ? !(out.frameSeconds > 0 && out.frameSeconds <= 1)
+                   : !(out.frameSeconds >= 0 && out.frameSeconds <= 1))
         return Refuse("damaged (a frame step of " + std::to_string(out.frameSeconds) + " s)");
     if (lastFrame < 1 || lastFrame > Replay::kMaxFrames)
         return Refuse("damaged (a run ending at frame " + std::to_string(lastFrame) + ")");
@@ -208,6 +283,7 @@ ReplayReadResult ReadReplay(std::string_view bytes) {
         !problem.empty())
         return Refuse("damaged (" + problem + ")");
     out.inputStream = std::string(stream);
+    const uint64_t inputOffset = static_cast<uint64_t>(stream.data() - bytes.data());
 
     const uint32_t hashes = r.U32();
     if (!r.Ok()) return cut("state hashes");
@@ -234,7 +310,7 @@ ReplayReadResult ReadReplay(std::string_view bytes) {
     }
     if (!r.Ok()) return cut("ghost");
     if (!r.AtEnd()) return Refuse("damaged (bytes after its end)");
-    return {std::move(out), {}};
+    return {std::move(out), {}, inputOffset};
 }
 
 std::optional<Replay> ReadReplaySummary(const std::filesystem::path& path) {
@@ -253,6 +329,186 @@ std::optional<Replay> ReadReplaySummary(const std::filesystem::path& path) {
     Replay out;
     const uint8_t flags = ReadSummary(r, out);
     if (!r.Ok() || flags > 3 || out.trackGuid.empty()) return std::nullopt;
+    return out;
+}
+
+namespace {
+
+// Reads a file forward through a fixed buffer, or skips ahead; a read past the end marks it failed.
+class PieceReader {
+public:
+    explicit PieceReader(const std::filesystem::path& path) : in_(path, std::ios::binary) {
+        buffer_.resize(ReplayWriter::kBufferBytes);
+    }
+    bool Open() const { return in_.is_open(); }
+    bool Ok() const { return ok_; }
+    uint64_t Position() const { return position_; }
+
+    // Fills `out` with the next `n` bytes (or as many as are left, marking it failed).
+    void Read(char* out, size_t n) {
+        while (n > 0 && ok_) {
+            if (at_ == size_ && !Refill()) return;
+            const size_t k = std::min(n, size_ - at_);
+            std::memcpy(out, buffer_.data() + at_, k);
+            at_ += k;
+            position_ += k;
+            out += k;
+            n -= k;
+        }
+    }
+    void Skip(uint64_t n) {
+        const uint64_t buffered = size_ - at_;
+        if (n <= buffered) {
+            at_ += static_cast<size_t>(n);
+            position_ += n;
+            return;
+        }
+        position_ += n;
+        at_ = size_ = 0;
+        in_.clear();
+        in_.seekg(static_cast<std::streamoff>(position_));
+        if (!in_) ok_ = false;
+    }
+    uint64_t Bytes(size_t n) {  // up to 8 bytes, little-endian
+        unsigned char b[8] = {};
+        Read(reinterpret_cast<char*>(b), n);
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i)
+            v |= static_cast<uint64_t>(b[i]) << (8 * i);
+        return ok_ ? v : 0;
+    }
+    uint8_t U8() { return static_cast<uint8_t>(Bytes(1)); }
+    uint32_t U32() { return static_cast<uint32_t>(Bytes(4)); }
+    uint64_t U64() { return Bytes(8); }
+    float F32() {
+        const uint32_t bits = U32();
+        float v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    std::string String(size_t maxBytes) {
+        const uint32_t n = U32();
+        if (!ok_ || n > maxBytes) {
+            ok_ = false;
+            return {};
+        }
+        std::string s(n, '\0');
+        Read(s.data(), n);
+        return ok_ ? s : std::string();
+    }
+
+private:
+    bool Refill() {
+        in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        size_ = static_cast<size_t>(in_.gcount());
+        at_ = 0;
+        if (size_ == 0) ok_ = false;
+        return size_ > 0;
+    }
+
+    std::ifstream in_;
+    std::vector<char> buffer_;
+    size_t at_ = 0, size_ = 0;
+    uint64_t position_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+std::optional<Replay> ReadReplayGhost(const std::filesystem::path& path, std::string& error) {
+    error.clear();
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > Replay::kMaxFileBytes || size < Replay::kMagic.size() + 4 + kChecksumBytes) {
+        error = ec ? "cannot be read (" + ec.message() + ")" : "not a replay (its size)";
+        return std::nullopt;
+    }
+    const uint64_t body = size - kChecksumBytes;
+    {
+        PieceReader all(path);
+        if (!all.Open()) {
+            error = "cannot be read";
+            return std::nullopt;
+        }
+        std::vector<char> piece(ReplayWriter::kBufferBytes);
+        uint64_t h = kFnvOffset;
+        for (uint64_t at = 0; at < body && all.Ok();) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(piece.size(), body - at));
+            all.Read(piece.data(), n);
+            h = Fnv1a(std::string_view(piece.data(), n), h);
+            at += n;
+        }
+        const uint64_t stored = all.U64();
+        if (!all.Ok() || stored != h) {
+            error = "damaged or truncated (its checksum does not match)";
+            return std::nullopt;
+        }
+    }
+    PieceReader r(path);
+    std::string magic(Replay::kMagic.size(), '\0');
+    r.Read(magic.data(), magic.size());
+    const uint32_t version = r.U32();
+    if (!r.Ok() || magic != Replay::kMagic || version == 0 || version > Replay::kVersion) {
+        error = "not a replay of this version";
+        return std::nullopt;
+    }
+    Replay out;
+    out.trackGuid = r.String(Replay::kMaxTextBytes);
+    out.trackName = r.String(Replay::kMaxTextBytes);
+    const uint8_t flags = r.U8();
+    out.won = flags & 1u;
+    out.continued = flags & 2u;
+    out.score = static_cast<int32_t>(r.U32());
+    out.seed = r.U64();
+    out.localDate = r.String(Replay::kMaxTextBytes);
+    const uint32_t files = r.U32();
+    if (!r.Ok() || flags > 3 || out.trackGuid.empty() || files > Replay::StartFileNames().size()) {
+        error = "damaged (in its summary)";
+        return std::nullopt;
+    }
+    for (uint32_t i = 0; i < files && r.Ok(); ++i) {
+        r.Skip(r.U32());  // the name
+        const uint32_t bytes = r.U32();
+        if (bytes > Replay::kMaxStartFileBytes) break;
+        r.Skip(bytes);
+    }
+    out.trackDigest = r.U64();
+    out.skin = r.String(Replay::kMaxTextBytes);
+    out.offsetMs = static_cast<int32_t>(r.U32());
+    out.sessionOffsetMs = static_cast<int32_t>(r.U32());
+    out.clock = static_cast<ReplayClock>(r.U8());
+    r.Skip(2 + 8);  // the adverts' mode and timing, the fixed step
+    out.runStartFrame = r.U32();
+    out.lastFrame = r.U32();
+    r.Skip(uint64_t(r.U32()) * 8);  // the step runs
+    out.inputEvents = static_cast<int32_t>(r.U32());
+    r.Skip(r.U32());                // the input stream
+    r.Skip(uint64_t(r.U32()) * 8);  // the state hashes
+    out.finalHash = r.U64();
+    const uint32_t ghost = r.U32();
+    if (!r.Ok() || r.Position() > body || ghost > (body - r.Position()) / 12) {
+        error = "damaged (before its ghost)";
+        return std::nullopt;
+    }
+    float lastMusic = -INFINITY;
+    out.ghost.reserve(ghost);
+    for (uint32_t i = 0; i < ghost; ++i) {
+        GhostSample g;
+        g.musicSeconds = r.F32();
+        g.x = r.F32();
+        g.y = r.F32();
+        if (!std::isfinite(g.musicSeconds) || !std::isfinite(g.x) || !std::isfinite(g.y) ||
+            g.musicSeconds < lastMusic) {
+            error = "damaged (ghost sample " + std::to_string(i + 1) + " out of order or not a number)";
+            return std::nullopt;
+        }
+        lastMusic = g.musicSeconds;
+        out.ghost.push_back(g);
+    }
+    if (!r.Ok() || r.Position() != body) {
+        error = "damaged (its ghost does not end the file)";
+        return std::nullopt;
+    }
     return out;
 }
 

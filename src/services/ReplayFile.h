@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,14 +81,50 @@ struct Replay {
     std::vector<GhostSample> ghost;  // the run's ball, in rising music time
 };
 
+// Writes a replay's bytes in order through one fixed buffer, taking the checksum as they pass, so a
+// replay whose frame steps and input come from elsewhere (the recorder's journals) is never whole in
+// memory. The calls follow the file's order: Head, the step runs (Steps, 8 bytes each: frames then
+// seconds), Input with the stream's size, the stream's bytes (InputBytes), Tail.
+class ReplayWriter {
+public:
+    using Sink = std::function<bool(std::string_view)>;
+    static constexpr size_t kBufferBytes = 64 * 1024;
+
+    explicit ReplayWriter(Sink out);
+    // Everything up to the run's last frame, and the count of step runs that follow.
+    void Head(const Replay& replay, uint32_t stepRuns);
+    void Steps(std::string_view encodedRuns);
+    void Input(int32_t events, uint32_t streamBytes);
+    void InputBytes(std::string_view stream);
+    // The state hashes, the final hash, the ghost and the checksum. False when a write failed.
+    bool Tail(const Replay& replay);
+    // False once the sink refused a piece (what follows is not written).
+    bool Ok() const { return ok_; }
+
+private:
+    void Raw(std::string_view bytes);
+    void Spill();
+
+    Sink out_;
+    std::string buffer_;
+    uint64_t checksum_;
+    bool ok_ = true;
+};
+
+// One step run as ReplayWriter::Steps takes it.
+void EncodeStepRun(const Replay::StepRun& run, std::string& out);
+
 // The file's bytes.
 std::string EncodeReplay(const Replay& replay);
+// Writes the same bytes through `out` in pieces. False when `out` refused one.
+bool WriteReplay(const Replay& replay, const ReplayWriter::Sink& out);
 // Rewrites the trailing checksum of `bytes` (tests make hostile files that pass it).
 void SealReplayBytes(std::string& bytes);
 
 struct ReplayReadResult {
     std::optional<Replay> replay;
-    std::string error;  // one line when replay is empty
+    std::string error;         // one line when replay is empty
+    uint64_t inputOffset = 0;  // where the input stream starts in the bytes (a playback reads it there)
 };
 ReplayReadResult ReadReplay(std::string_view bytes);
 // Reads at most Replay::kMaxFileBytes; a larger file is refused unread.
@@ -95,6 +132,12 @@ ReplayReadResult ReadReplayFile(const std::filesystem::path& path);
 // Only the summary at the file's start (track GUID and name, won, continued, score), unchecked beyond
 // it: how the replays folder sorts its files without reading them whole. Empty when it is no replay.
 std::optional<Replay> ReadReplaySummary(const std::filesystem::path& path);
+
+// The summary and the ghost path of a replay file, read in pieces through one fixed buffer (the
+// checksum checked over the whole file first), the start files, steps, input and hashes skipped: what
+// the ghost of a long session's run costs to load is its path, not its file. A file that is no sound
+// replay gives nothing, with `error` set.
+std::optional<Replay> ReadReplayGhost(const std::filesystem::path& path, std::string& error);
 
 // A digest of a track's data (everything its asset stores): a track edited since a recording differs.
 uint64_t TrackDigest(const LevelDataset& track);

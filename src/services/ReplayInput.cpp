@@ -1,5 +1,6 @@
 #include "services/ReplayInput.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "services/ReplayBytes.h"
@@ -186,8 +187,8 @@ bool DecodePart(int part, Reader& r, InputState& in) {
 
 }  // namespace
 
-void ReplayInputEncoder::Note(int64_t frame, const InputState& input) {
-    if (frame <= lastFrame_) return;
+std::string_view ReplayInputEncoder::Note(int64_t frame, const InputState& input) {
+    if (frame <= lastFrame_) return {};
     uint8_t mask = 0;
     body_.clear();
     for (int p = 0; p < kParts; ++p) {
@@ -198,13 +199,15 @@ void ReplayInputEncoder::Note(int64_t frame, const InputState& input) {
             last_[p] = part_;
         }
     }
-    if (mask == 0) return;
+    if (mask == 0) return {};
     previous_ = input;
-    PutVarint(stream_, static_cast<uint64_t>(frame - lastFrame_));
-    PutU8(stream_, mask);
-    stream_ += body_;
+    event_.clear();
+    PutVarint(event_, static_cast<uint64_t>(frame - lastFrame_));
+    PutU8(event_, mask);
+    event_ += body_;
     lastFrame_ = frame;
     ++events_;
+    return event_;
 }
 
 std::string ReplayInputCursor::Check(std::string_view stream, int32_t events, int64_t lastFrame) {
@@ -235,8 +238,36 @@ std::string ReplayInputCursor::Check(std::string_view stream, int32_t events, in
     return {};
 }
 
+ReplayInputCursor::ReplayInputCursor(Read read, uint64_t bytes) : read_(std::move(read)), total_(bytes) {
+    window_.resize(kWindowBytes);
+    Refill();
+}
+
+void ReplayInputCursor::Refill() {
+    if (!read_) return;
+    const size_t rest = stream_.size() - pos_;
+    const uint64_t left = total_ - (windowStart_ + pos_);
+    if (rest >= kMaxEventBytes || rest == left) return;
+    std::memmove(window_.data(), window_.data() + pos_, rest);
+    windowStart_ += pos_;
+    pos_ = 0;
+    size_t have = rest;
+    while (have < window_.size() && have < left) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(window_.size() - have, left - have));
+        const size_t got = read_(windowStart_ + have, window_.data() + have, want);
+        if (got == 0) {
+            total_ = windowStart_ + have;  // the file ended early: the stream ends here
+            break;
+        }
+        have += got;
+    }
+    stream_ = std::string_view(window_.data(), have);
+}
+
 void ReplayInputCursor::Apply(int64_t frame, InputState& input) {
-    while (pos_ < stream_.size()) {
+    while (true) {
+        Refill();
+        if (pos_ >= stream_.size()) break;
         Reader r(stream_.substr(pos_));
         if (nextFrame_ < 0) {
             const uint64_t step = r.Varint();

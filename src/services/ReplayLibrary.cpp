@@ -1,25 +1,87 @@
 #include "services/ReplayLibrary.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/prefs/AtomicFileWriter.h"
 #include "platform/prefs/DataDirectory.h"
 
 namespace sb {
 namespace {
 
 constexpr std::string_view kPrefix = "run-";
+constexpr std::string_view kTempInfix = ".tmp-";
+
+std::string Describe(const char* step, const std::filesystem::path& path, int err) {
+    return std::string(step) + " " + path.string() + ": " + std::strerror(err);
+}
+
+// Writes what `write` hands over to a temporary file beside `target`, flushes it and renames it over
+// `target`, then flushes the folder. Empty on success, else what failed (and no temporary file stays).
+std::string WriteAtomically(const std::filesystem::path& target, const ReplayLibrary::WriteFn& write) {
+    std::string pattern = target.string() + std::string(kTempInfix) + "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    const std::filesystem::path folder = target.parent_path();
+    if (fd < 0) return Describe("cannot create a temporary file in", folder, errno);
+    const std::filesystem::path temp(name.data());
+    auto abandon = [&](std::string why) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return why;
+    };
+    if (::fchmod(fd, 0600) != 0) return abandon(Describe("cannot set the mode of", temp, errno));
+    int writeError = 0;
+    const bool made = write([&](std::string_view piece) {
+        while (!piece.empty()) {
+            const ssize_t n = ::write(fd, piece.data(), piece.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                writeError = n < 0 ? errno : EIO;
+                return false;
+            }
+            piece.remove_prefix(static_cast<size_t>(n));
+        }
+        return true;
+    });
+    if (writeError != 0) return abandon(Describe("cannot write", temp, writeError));
+    if (!made) return abandon("the replay could not be made");
+    if (::fsync(fd) != 0) return abandon(Describe("cannot flush", temp, errno));
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return Describe("cannot close", temp, err);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return Describe("cannot rename the temporary file over", target, err);
+    }
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return Describe("cannot open the folder to flush it:", folder, errno);
+    const int synced = ::fsync(dirFd);
+    const int err = errno;
+    ::close(dirFd);
+    if (synced != 0) return Describe("cannot flush the folder", folder, err);
+    return {};
+}
 
 // The number of a "run-<digits>.sbreplay" name, or -1.
-int64_t NumberOf(const std::string& name) {
+int64_t NumberOf(std::string_view name) {
     const std::string_view ext = ReplayLibrary::kExtension;
     if (name.size() <= kPrefix.size() + ext.size() || name.compare(0, kPrefix.size(), kPrefix) != 0 ||
         name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
         return -1;
-    const std::string digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - ext.size());
+    const std::string_view digits = name.substr(kPrefix.size(), name.size() - kPrefix.size() - ext.size());
     if (digits.empty() || digits.size() > 15) return -1;
     int64_t n = 0;
     for (char c : digits) {
@@ -61,6 +123,10 @@ std::vector<ReplayLibrary::Entry> ReplayLibrary::List() const {
 }
 
 std::filesystem::path ReplayLibrary::Save(const Replay& replay, std::string& error) {
+    return Save([&replay](const ReplayWriter::Sink& out) { return WriteReplay(replay, out); }, error);
+}
+
+std::filesystem::path ReplayLibrary::Save(const WriteFn& write, std::string& error) {
     error.clear();
     if (std::string problem = DataDirectory::Ensure(folder_); !problem.empty()) {
         error = problem;
@@ -70,12 +136,28 @@ std::filesystem::path ReplayLibrary::Save(const Replay& replay, std::string& err
     const int64_t number = entries.empty() ? 1 : entries.back().number + 1;
     const std::filesystem::path path =
         folder_ / (std::string(kPrefix) + std::to_string(number) + std::string(kExtension));
-    if (std::string problem = AtomicFileWriter::Write(path, EncodeReplay(replay), 0600); !problem.empty()) {
+    if (std::string problem = WriteAtomically(path, write); !problem.empty()) {
         error = problem;
         return {};
     }
+    RemoveLeftovers();
     Trim();
     return path;
+}
+
+int ReplayLibrary::RemoveLeftovers() {
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const size_t infix = name.rfind(kTempInfix);
+        // "run-<n>.sbreplay.tmp-XXXXXX": what a save cut short left behind.
+        if (infix == std::string::npos || name.size() != infix + kTempInfix.size() + 6) continue;
+        const int64_t number = NumberOf(std::string_view(name).substr(0, infix));
+        std::error_code removeError;
+        if (number >= 0 && std::filesystem::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 int ReplayLibrary::Trim() {
@@ -110,8 +192,9 @@ std::optional<Replay> ReplayLibrary::BestOf(const std::string& trackGuid) const 
     for (const Entry& e : entries)
         if (e.readable && e.trackGuid == trackGuid) ofTrack.push_back(&e);
     std::sort(ofTrack.begin(), ofTrack.end(), [](const Entry* a, const Entry* b) { return Better(*a, *b); });
+    std::string error;
     for (const Entry* e : ofTrack)
-        if (ReplayReadResult read = ReadReplayFile(e->path); read.replay) return std::move(read.replay);
+        if (std::optional<Replay> read = ReadReplayGhost(e->path, error)) return read;
     return std::nullopt;
 }
 

@@ -1,12 +1,14 @@
 // The replays folder of the data folder ("replays/"): every finished run is saved there as
-// "run-<number>.sbreplay" (numbers rise with every save), written atomically and owner-only like the
-// preferences. After each save the folder is trimmed: the 20 newest replays are kept, and so is the best
-// run of each track (a won run beats a lost one, then the higher score, then the earlier run); every
-// other replay is removed. Files of other names are left alone; a replay whose summary cannot be read
-// counts for no track's best. Main thread only.
+// "run-<number>.sbreplay" (numbers rise with every save), written owner-only in pieces to a temporary
+// file beside it that is flushed and renamed into place only once whole: a crash leaves the temporary
+// file (never listed as a replay, removed by a later save), not a replay cut short. After each save the
+// folder is trimmed: the 20 newest replays are kept, and so is the best run of each track (a won run beats a
+// lost one, then the higher score, then the earlier run); every other replay is removed. Files of other names
+// are left alone; a replay whose summary cannot be read counts for no track's best. Main thread only.
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +28,17 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
     // Saves `replay` as the next number and trims the folder. The saved path, or empty with `error` set.
     std::filesystem::path Save(const Replay& replay, std::string& error);
+    // The same for a replay that `write` writes in pieces through the sink it is handed (false: it
+    // could not be made, nothing is saved).
+    using WriteFn = std::function<bool(const ReplayWriter::Sink&)>;
+    std::filesystem::path Save(const WriteFn& write, std::string& error);
     // Removes what the keeping rule does not keep; returns how many were removed.
     int Trim();
-    // The best run of the track, if a readable replay of it is kept.
+    // Removes the temporary files of saves cut short (a crash); returns how many. Save calls it once its
+    // own file is in place (one session writes the folder at a time).
+    int RemoveLeftovers();
+    // The best run of the track, if a readable replay of it is kept: its summary and ghost path only
+    // (ReadReplayGhost), not its input.
     std::optional<Replay> BestOf(const std::string& trackGuid) const;
 
     struct Entry {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/EngineServices.h"
 #include "app/Program.h"
 #include "app/ReplayRecorder.h"
+#include "app/ReplayRecorderJournal.h"
 #include "content/GameContent.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GhostBall.h"
@@ -40,6 +42,11 @@ namespace {
 
 std::filesystem::path FreshReplayData(const std::string& name) {
     return test::FreshFolder("replay", name);
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Played {
@@ -72,13 +79,17 @@ Played PlayBack(const std::filesystem::path& file, const std::filesystem::path& 
 // The run of the wing-and-continue scenario, recorded: the finger rests until the lose screen shows
 // (the ball misses the first platform off the centre line, a wing rescues it, it misses again), then
 // the bot takes the paid continue and steers to the finish. Returns the replay saved.
+// `stallFrame`: that frame takes `stallSeconds` (the window stalled).
 std::filesystem::path RecordScriptedRun(const std::filesystem::path& data,
-                                        ReplayClock clock = ReplayClock::Virtual) {
+                                        ReplayClock clock = ReplayClock::Virtual, int stallFrame = 0,
+                                        double stallSeconds = 0) {
     World world;  // seed 1
     world.Input().SetScreen(1080, 1920);
     InstallEngineServices(world, nullptr);
     InstallLocalSdk(world, {data, AdSimulatorOptions::Headless()});
-    ReplayRecorder recorder({data, 1, clock, 1.0 / 60.0, AdsMode::Ok, false});
+    // As the program records: the window's clock has no fixed step (it stores 0).
+    ReplayRecorder recorder(
+        {data, 1, clock, clock == ReplayClock::Device ? 0.0 : 1.0 / 60.0, AdsMode::Ok, false});
     RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});
     AudioOffsetSetting::Apply(world, std::nullopt);
     recorder.Attach(world);
@@ -92,7 +103,7 @@ std::filesystem::path RecordScriptedRun(const std::filesystem::path& data,
         if (!sawLose && GameManager::Instance() && bot.Taps() > 0 && world.Input().touchCount > 0 &&
             world.Input().touches[0].phase != TouchPhase::Began)
             world.Input().touches[0].phase = TouchPhase::Stationary;  // the finger rests: no steering
-        world.StepFrames(1);
+        world.StepFrames(1, i + 1 == stallFrame ? stallSeconds : 1.0 / 60.0);
         run = bot.AfterFrame(world);
     }
     world.StepFrames(1);  // the frame after the run's end saves it
@@ -111,6 +122,7 @@ TEST(Replay, AScriptedRunWithMissesAndAPaidContinuePlaysBackToTheSameHashAndAnot
     EXPECT_TRUE(read.replay->won);
     EXPECT_TRUE(read.replay->continued);
     EXPECT_FALSE(read.replay->ghost.empty());
+    EXPECT_EQ(FileBytes(file), EncodeReplay(*read.replay)) << "the recorder writes the file's one format";
     const auto prefsBefore = std::filesystem::last_write_time(data / "prefs.json");
 
     const Played same = PlayBack(file, data);
@@ -138,14 +150,20 @@ TEST(Replay, AScriptedRunWithMissesAndAPaidContinuePlaysBackToTheSameHashAndAnot
 }
 
 // A recording on the window's clock keeps every frame's step; played back on those steps (here they
-// were the virtual clock's, so nothing else differs) it ends in the recorded state too.
+// were the virtual clock's, so nothing else differs) it ends in the recorded state too. A stall of the
+// window (longer than the world's longest step) is kept whole: the real time passed plays back too.
 TEST(Replay, ARecordingWithEveryFramesStepPlaysBackOnThoseSteps) {
     const auto data = FreshReplayData("steps");
-    const std::filesystem::path file = RecordScriptedRun(data, ReplayClock::Device);
+    const std::filesystem::path file = RecordScriptedRun(data, ReplayClock::Device, 30, 0.6);
     const ReplayReadResult read = ReadReplayFile(file);
     ASSERT_TRUE(read.replay) << read.error;
     EXPECT_EQ(read.replay->clock, ReplayClock::Device);
     EXPECT_FALSE(read.replay->steps.empty());
+    double recorded = 0;
+    for (const Replay::StepRun& run : read.replay->steps)
+        recorded += run.frames * double(run.seconds);
+    EXPECT_NEAR(recorded, double(read.replay->lastFrame - 1) / 60.0 + 0.6, 1e-3);
+    EXPECT_EQ(FileBytes(file), EncodeReplay(*read.replay)) << "the recorder writes the file's one format";
     const Played back = PlayBack(file, data);
     EXPECT_EQ(back.code, 0) << back.out;
 }
@@ -217,6 +235,54 @@ TEST(Replay, TheHeadlessAutoplayRecordsEachRunAndItsReplayMatches) {
     const Played back = PlayBack(replays[0].path, data);
     EXPECT_EQ(back.code, 0) << back.out;
     EXPECT_NE(back.out.find("match the recording"), std::string::npos) << back.out;
+}
+
+// The recorder's journal hands back exactly what was appended, in pieces no larger than its buffer,
+// also when appends go on after a copy and when the appends straddle the buffer's end; its scratch
+// file has no name in the folder from the moment it is open.
+TEST(ReplayRecorderJournal, CopiesBackWhatWasAppendedAcrossItsBuffer) {
+    const auto folder = FreshReplayData("journal");
+    std::filesystem::create_directories(folder);
+    const size_t B = ReplayRecorderJournal::kBufferBytes;
+    struct Case {
+        const char* name;
+        std::vector<size_t> appends;  // sizes, a copy of everything after each
+    };
+    const Case cases[] = {
+        {"small appends", {1, 7, 300}},
+        {"up to the buffer's end exactly", {B - 8, 8, 1}},
+        {"straddling the buffer", {B - 3, 10, 2 * B + 5, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplayRecorderJournal journal;
+        ASSERT_TRUE(journal.Open(folder)) << journal.Error();
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+        std::string expected;
+        for (size_t n : c.appends) {
+            std::string bytes(n, '\0');
+            for (size_t i = 0; i < n; ++i)
+                bytes[i] = static_cast<char>((expected.size() + i) * 131 % 251);
+            journal.Append(bytes);
+            expected += bytes;
+            ASSERT_EQ(journal.Size(), expected.size());
+            std::string copied;
+            ASSERT_TRUE(journal.CopyPrefix(journal.Size(), [&](std::string_view piece) {
+                EXPECT_LE(piece.size(), B);
+                copied.append(piece);
+                return true;
+            }));
+            ASSERT_EQ(copied, expected);
+        }
+        std::string half;
+        ASSERT_TRUE(journal.CopyPrefix(expected.size() / 2, [&](std::string_view piece) {
+            half.append(piece);
+            return true;
+        }));
+        EXPECT_EQ(half, expected.substr(0, expected.size() / 2));
+        EXPECT_FALSE(journal.CopyPrefix(expected.size() + 1, [](std::string_view) { return true; }));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(GhostBall, PlacesTheGhostAlongThePathAndNowhereOutsideIt) {

@@ -3,9 +3,13 @@
 // the replays folder keeps the 20 newest and the best run of each track.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <set>
 
 #include "platform/core/Input.h"
@@ -38,10 +42,9 @@ Replay SmallReplay() {
     PointerTouchTracker finger;
     for (int64_t f = 1; f <= 120; ++f) {
         if (f >= 20 && f <= 22) finger.Feed(in, f < 22, {100.0f + float(f), 400});
-        enc.Note(f, in);
+        r.inputStream += enc.Note(f, in);
     }
     r.inputEvents = enc.Events();
-    r.inputStream = enc.Stream();
     r.hashes = {11, 22};
     r.finalHash = 33;
     r.ghost = {{0, 0, 0}, {0.5f, 1, 0.2f}, {1, 0.5f, 0}};
@@ -82,6 +85,87 @@ TEST(ReplayFile, WhatIsWrittenReadsBackAndReplaysTheSameInput) {
             EXPECT_EQ(played.touches[0].position, expected.touches[0].position) << "frame " << f;
         }
     }
+}
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A long session's replay is written in pieces no larger than the writer's buffer, whatever the size of
+// its input and steps, and the pieces make the file that reads back whole (the checksum taken across
+// the pieces is the file's).
+TEST(ReplayFile, ALongReplayIsWrittenInBoundedPiecesThatReadBack) {
+    struct Case {
+        const char* name;
+        int64_t frames;  // the pointer moves every frame: an event each
+        bool device;     // every frame's step recorded, the steps changing every 7th frame
+    };
+    const Case cases[] = {
+        {"no input", 0, false},
+        {"about one buffer of input", 6000, false},
+        {"several buffers of input and steps", 60000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replay r = SmallReplay();
+        if (c.frames > 0) {
+            r.lastFrame = c.frames;
+            r.inputStream.clear();
+            ReplayInputEncoder enc;
+            InputState in;
+            for (int64_t f = 1; f <= c.frames; ++f) {
+                in.pointerPosition = {float(f % 1000), float(f / 1000)};
+                r.inputStream += enc.Note(f, in);
+            }
+            r.inputEvents = enc.Events();
+            r.hashes.assign(static_cast<size_t>(c.frames / Replay::kHashEvery), 5);
+        } else {
+            r.inputStream.clear();
+            r.inputEvents = 0;
+        }
+        if (c.device) {
+            r.clock = ReplayClock::Device;
+            r.frameSeconds = 0;  // the window's recordings have no fixed step
+            for (int64_t f = 0; f < r.lastFrame; f += 7)
+                r.steps.push_back(
+                    {uint32_t(std::min<int64_t>(7, r.lastFrame - f)), f % 14 ? 0.016f : 0.017f});
+        }
+        std::string file;
+        size_t largest = 0;
+        ASSERT_TRUE(WriteReplay(r, [&](std::string_view piece) {
+            largest = std::max(largest, piece.size());
+            file.append(piece);
+            return true;
+        }));
+        EXPECT_LE(largest, ReplayWriter::kBufferBytes);
+        const ReplayReadResult read = ReadReplay(file);
+        ASSERT_TRUE(read.replay) << read.error;
+        EXPECT_EQ(read.replay->inputStream, r.inputStream);
+        EXPECT_EQ(read.replay->steps.size(), r.steps.size());
+        EXPECT_EQ(read.replay->hashes.size(), r.hashes.size());
+        EXPECT_EQ(file.compare(read.inputOffset, r.inputStream.size(), r.inputStream), 0);
+
+        // Played from the file's bytes through the cursor's window (in odd-sized reads), every frame's
+        // input is the one the whole stream gives.
+        ReplayInputCursor whole(r.inputStream);
+        ReplayInputCursor pieces(
+            [&](uint64_t offset, char* out, size_t n) {
+                const size_t k = std::min<size_t>(n, 777);
+                std::memcpy(out, file.data() + read.inputOffset + offset, k);
+                return k;
+            },
+            r.inputStream.size());
+        InputState a, b;
+        for (int64_t f = 1; f <= r.lastFrame; ++f) {
+            whole.Apply(f, a);
+            pieces.Apply(f, b);
+            ASSERT_TRUE(SameBits(a.pointerPosition.x, b.pointerPosition.x) &&
+                        SameBits(a.pointerPosition.y, b.pointerPosition.y) && a.screenWidth == b.screenWidth)
+                << "frame " << f;
+        }
+    }
+    // A sink that refuses a piece fails the write.
+    EXPECT_FALSE(WriteReplay(SmallReplay(), [](std::string_view) { return false; }));
 }
 
 // Replaces the bytes at the first place `field` is found after the header with `with`.
@@ -194,6 +278,8 @@ TEST(ReplayFile, DamagedTruncatedFutureAndHostileFilesAreRefusedWithOneLine) {
          }),
          "past the run's end"},
         {"no track", withReplay([](Replay& r) { r.trackGuid.clear(); }), "no track"},
+        {"a virtual clock without its step", withReplay([](Replay& r) { r.frameSeconds = 0; }),
+         "frame step of 0"},
         {"an offset of a second", withReplay([](Replay& r) { r.sessionOffsetMs = 1000; }),
          "offset beyond 300 ms"},
     };
@@ -223,6 +309,83 @@ TEST(ReplayFile, AFileTooLargeOrNotAFileIsRefusedUnread) {
     test::AllocationCounter allocations;
     EXPECT_NE(ReadReplayFile(dir / "big.sbreplay").error.find("too large"), std::string::npos);
     EXPECT_LT(allocations.Bytes(), 64u * 1024);
+}
+
+// The ghost of a replay is read in pieces: a long file costs its path and a buffer, not its size; a
+// damaged or hostile file gives no ghost and one line.
+TEST(ReplayFile, TheGhostIsReadInPiecesAndADamagedFileGivesNone) {
+    const auto dir = std::filesystem::path(SKYBEAT_TEST_TMP) / "replay-ghost";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Replay long_ = SmallReplay();
+    long_.lastFrame = 60000;
+    long_.inputStream.clear();
+    ReplayInputEncoder enc;
+    InputState in;
+    for (int64_t f = 1; f <= long_.lastFrame; ++f) {
+        in.pointerPosition = {float(f % 1000), float(f / 1000)};
+        long_.inputStream += enc.Note(f, in);
+    }
+    long_.inputEvents = enc.Events();
+    long_.hashes.assign(1000, 9);
+    const std::string good = EncodeReplay(long_);
+    ASSERT_GT(good.size(), 4 * ReplayWriter::kBufferBytes);
+    std::ofstream(dir / "good.sbreplay", std::ios::binary) << good;
+    {
+        std::string error;
+        test::AllocationCounter allocations;
+        const std::optional<Replay> ghost = ReadReplayGhost(dir / "good.sbreplay", error);
+        ASSERT_TRUE(ghost) << error;
+        EXPECT_LT(allocations.Bytes(), good.size() / 2) << "read whole";
+        EXPECT_EQ(ghost->trackGuid, "guid-1");
+        EXPECT_TRUE(ghost->won);
+        EXPECT_EQ(ghost->score, 300);
+        ASSERT_EQ(ghost->ghost.size(), long_.ghost.size());
+        EXPECT_EQ(ghost->ghost[1].x, long_.ghost[1].x);
+    }
+    auto withReplay = [](std::function<void(Replay&)> edit) {
+        Replay r = SmallReplay();
+        edit(r);
+        return EncodeReplay(r);
+    };
+    const std::string small = EncodeReplay(SmallReplay());
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"cut short", small.substr(0, small.size() - 30), "checksum"},
+        {"one byte flipped",
+         [&] {
+             std::string b = small;
+             b[b.size() / 3] ^= 0x11;
+             return b;
+         }(),
+         "checksum"},
+        {"not a replay", Sealed(std::string(64, 'x')), "not a replay"},
+        {"a huge ghost count",
+         Sealed(Patched(small, U32(3) + std::string(4, '\0') + std::string(4, '\0'),
+                        U32(0x40000000u) + std::string(8, '\0'))),
+         "before its ghost"},
+        {"ghost samples out of order", withReplay([](Replay& r) {
+             r.ghost = {{1, 0, 0}, {0.5f, 0, 0}};
+         }),
+         "ghost sample 2"},
+        {"bytes after its end",
+         Sealed(small.substr(0, small.size() - 8) + "junk" + small.substr(small.size() - 8)), "does not end"},
+        {"a huge input length",
+         Sealed(Patched(small, U32(uint32_t(SmallReplay().inputStream.size())), U32(0x7fffffffu))),
+         "before its ghost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.file.empty()) << "the case could not be made";
+        std::ofstream(dir / "bad.sbreplay", std::ios::binary | std::ios::trunc) << c.file;
+        std::string error;
+        EXPECT_FALSE(ReadReplayGhost(dir / "bad.sbreplay", error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
 }
 
 // The replays folder after saving runs of two tracks: the 20 newest stay, and so does each track's best.
@@ -271,6 +434,43 @@ TEST(ReplayLibrary, KeepsTheTwentyNewestAndTheBestRunOfEachTrack) {
     EXPECT_TRUE(library.BestOf("B")->won);
     EXPECT_FALSE(kept.count("run-9.sbreplay"));
     EXPECT_EQ(kept.size(), 21u);
+}
+
+// A save cut short never leaves a file that passes for a replay: a write that fails part-way leaves
+// nothing, and the temporary file a crash left (never listed) goes with the next save.
+TEST(ReplayLibrary, ASaveCutShortLeavesNoReplayBehind) {
+    const auto data = std::filesystem::path(SKYBEAT_TEST_TMP) / "replay-library-cut";
+    std::filesystem::remove_all(data);
+    ReplayLibrary library(data);
+    std::string error;
+    const auto failed = library.Save(
+        [](const ReplayWriter::Sink& out) {
+            std::string bytes = EncodeReplay(SmallReplay());
+            out(std::string_view(bytes).substr(0, bytes.size() / 2));
+            return false;  // the rest could not be made (the journal could not be read)
+        },
+        error);
+    EXPECT_TRUE(failed.empty());
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(library.Folder()));
+
+    const std::string good = EncodeReplay(SmallReplay());
+    const auto crashed = library.Folder() / "run-1.sbreplay.tmp-Ab3dE9";
+    std::ofstream(crashed, std::ios::binary) << good.substr(0, good.size() / 2);
+    EXPECT_TRUE(library.List().empty());
+    const auto saved = library.Save(SmallReplay(), error);
+    ASSERT_FALSE(saved.empty()) << error;
+    EXPECT_EQ(saved.filename(), "run-1.sbreplay");
+    EXPECT_FALSE(std::filesystem::exists(crashed));
+    std::ifstream in(saved, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, good);
+    EXPECT_EQ(std::filesystem::status(saved).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(library.Folder()))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"run-1.sbreplay"});
 }
 
 }  // namespace
