@@ -8,6 +8,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ClipRect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -46,6 +47,29 @@ Transform& FullScreenBody(World& world, Transform& root, const char* name) {
     GameObject& body = MakeUiObject(world, name, &root);
     UiRect::Of(body).FillParent();
     return body.GetTransform();
+}
+
+// A holder of `height` along the top edge (kTop) or along the bottom edge above the banner's strip
+// (kBottom) of a full-screen body: what sits in it keeps its distance from that edge on a screen of any
+// height. Its children are placed from its centre.
+enum class Edge { kTop, kBottom };
+Transform& EdgeHolder(World& world, Transform& body, const char* name, Edge edge, float height) {
+    GameObject& holder = MakeUiObject(world, name, &body, {}, {Canvas::kReferenceWidth, height});
+    UiRect& r = UiRect::Of(holder);
+    const float y = edge == Edge::kTop ? 1.0f : 0.0f;
+    r.SetAnchors({0.5f, y}, {0.5f, y});
+    r.SetPivot({0.5f, y});
+    r.SetAnchoredPosition({0, edge == Edge::kTop ? 0.0f : kBannerReserve});
+    return holder.GetTransform();
+}
+
+// The title bar of a full-screen meta screen: the coin badge, the title and the close button, 140 units
+// below the top edge. Returns the close button.
+Button& MetaTitleBar(World& world, Transform& body, std::string_view title) {
+    Transform& top = EdgeHolder(world, body, "Top", Edge::kTop, 280);
+    Button& close = TitleBar(world, top, title, 0, ScreenPalette());
+    CoinBadge(world, top, {-350, 0}, ScreenPalette());
+    return close;
 }
 
 // ---------------------------------------------------------------- shop
@@ -99,14 +123,15 @@ void BuildShop(GameObject& root) {
     preview.SetRaycastTarget(false);
     preview.Owner().Add<SkinPreview>();
 
-    Image& panel = Panel(world, "Panel", &body, {0, -500}, {1040, 900}, ScreenPalette().panel, 56);
+    // The lower part (the row of skins and the action under it) stands on the banner's strip.
+    Transform& lower = EdgeHolder(world, body, "Lower", Edge::kBottom, 810);
+    Image& panel = Panel(world, "Panel", &lower, {0, 0}, {1040, 790}, ScreenPalette().panel, 56);
     Transform& p = panel.GetTransform();
-    Button& close = TitleBar(world, body, "SKINS", 820, ScreenPalette());
-    CoinBadge(world, body, {-350, 820}, ScreenPalette());
-    Text(world, "Hint", &p, "Swipe to browse", type::kCaption, {0, 390}, {600, 50}, ScreenPalette().textDim);
+    Button& close = MetaTitleBar(world, body, "SKINS");
+    Text(world, "Hint", &p, "Swipe to browse", type::kCaption, {0, 345}, {600, 50}, ScreenPalette().textDim);
 
     // The row: a full-width viewport with the snapping content inside.
-    GameObject& viewport = MakeUiObject(world, "Row", &body, {0, -420}, {1080, 360});
+    GameObject& viewport = MakeUiObject(world, "Row", &lower, {0, 70}, {1080, 360});
     viewport.Add<ClipRect>();
     Image& catcher = viewport.Add<Image>();  // catches drags between entries
     catcher.SetColor(Color{1, 1, 1, 0});
@@ -128,13 +153,13 @@ void BuildShop(GameObject& root) {
     parts.characterButtonPrefab = MakeTemplate("CharacterButton", BuildSkinEntry);
     parts.skinsParent = &c;
     parts.buttonCoins =
-        &MakeKitButton(world, "ButtonCoins", &body, "x0", {0, -770}, {560, 150},
+        &MakeKitButton(world, "ButtonCoins", &lower, "x0", {0, -270}, {560, 150},
                        ButtonStyle::Of(ScreenPalette().gold, true, Icon::Coin, type::kHeading));
     parts.buttonRWs =
-        &MakeKitButton(world, "ButtonRWs", &body, "0/0", {0, -770}, {560, 150},
+        &MakeKitButton(world, "ButtonRWs", &lower, "0/0", {0, -270}, {560, 150},
                        ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
     parts.buttonUse =
-        &MakeKitButton(world, "ButtonUse", &body, "USE", {0, -770}, {560, 150},
+        &MakeKitButton(world, "ButtonUse", &lower, "USE", {0, -270}, {560, 150},
                        ButtonStyle::Of(ScreenPalette().success, true, Icon::Check, type::kHeading));
     parts.coinsAmountText = ButtonLabel(*parts.buttonCoins);
     parts.rwAmountText = ButtonLabel(*parts.buttonRWs);
@@ -186,8 +211,12 @@ void BuildTrackBlock(GameObject& root) {
                              ScreenPalette().text, true);
     recordText.SetAlignment(TextAlign::MiddleLeft);
 
-    GameObject& lock =
-        IconImage(world, "Lock", &c, Icon::Lock, {-300, 48}, 44, ScreenPalette().textDim).Owner();
+    // A locked track's padlock: a small dark badge on the cover's top corner, clear of the name.
+    Image& lockBadge = MakeImage(world, "Lock", &coverFrame.GetTransform(), {56, 56}, {52, 52},
+                                 Color{0.05f, 0.06f, 0.14f, 0.9f}, UiSystem::Of(world).Shapes().Circle(128));
+    lockBadge.SetRaycastTarget(false);
+    IconImage(world, "Icon", &lockBadge.GetTransform(), Icon::Lock, {0, 1}, 30, ScreenPalette().text);
+    GameObject& lock = lockBadge.Owner();
     stars.SetActive(false);  // shown by a playable block
     Button& play = MakeKitButton(world, "Play", &c, "PLAY", {300, 0}, {230, 110},
                                  ButtonStyle::Of(ScreenPalette().success, true, Icon::Play, 34));
@@ -232,11 +261,24 @@ void BuildTracks(GameObject& root, std::weak_ptr<AssetDatabase> assets) {
     Transform& t = root.GetTransform();
     Backdrop(world, t, ScreenPalette().backdrop);
     Transform& body = FullScreenBody(world, t, "Body");
-    Image& panel = Panel(world, "Panel", &body, {0, -60}, {1000, 1640}, ScreenPalette().panel, 56);
-    Button& close = TitleBar(world, body, "TRACKS", 820, ScreenPalette());
-    CoinBadge(world, body, {-350, 820}, ScreenPalette());
+    // The list reaches from under the title bar down to the banner's strip, longer on a taller screen.
+    auto stretch = [](GameObject& o, Vector2 min, Vector2 max) {
+        UiRect& r = UiRect::Of(o);
+        r.SetAnchors({0.5f, 0}, {0.5f, 1});
+        r.SetOffsets(min, max);
+    };
+    Image& shadow =
+        MakeImage(world, "PanelShadow", &body, {}, {}, ScreenPalette().shadow, ShadowSprite(world));
+    shadow.SetMode(ImageMode::Sliced);
+    shadow.SetRaycastTarget(false);
+    stretch(shadow.Owner(), {-535, kBannerReserve + 20 - 49}, {535, -200 + 21});
+    Image& panel = Panel(world, "Panel", &body, {}, {}, ScreenPalette().panel, 56, false);
+    stretch(panel.Owner(), {-500, kBannerReserve + 20}, {500, -200});
+    Button& close = MetaTitleBar(world, body, "TRACKS");
 
-    GameObject& viewport = MakeUiObject(world, "List", &panel.GetTransform(), {0, -10}, {960, 1590});
+    GameObject& viewport = MakeUiObject(world, "List", &panel.GetTransform(), {}, {});
+    UiRect::Of(viewport).SetAnchors({0, 0}, {1, 1});
+    UiRect::Of(viewport).SetOffsets({20, 20}, {-20, -30});
     viewport.Add<ClipRect>();
     Image& catcher = viewport.Add<Image>();
     catcher.SetColor(Color{1, 1, 1, 0});
@@ -456,8 +498,14 @@ void BuildCharacter(GameObject& root) {
     unlock.Owner().SetActive(false);
     Button& next = MakeKitButton(world, "Continue", &p, "CONTINUE", {0, -500}, {560, 150},
                                  ButtonStyle::Of(ScreenPalette().success, true, Icon::Play, type::kHeading));
+    // The advert's +20 %: the video icon over the amount, both inside the badge's disc.
     Button& badge = MakeIconButton(world, "Badge", &p, Icon::Video, {300, 330}, 170, ScreenPalette().advert);
-    Text(world, "Plus", &badge.GetTransform(), "+20%", type::kBody, {0, -58}, {170, 50}, Color::White(),
+    for (Transform* child : badge.GetTransform().Children())
+        if (child->Owner().Name() == "Icon") {
+            UiRect::Of(child->Owner()).SetAnchoredY(22);
+            UiRect::Of(child->Owner()).SetSizeDelta({64, 64});
+        }
+    Text(world, "Plus", &badge.GetTransform(), "+20%", type::kCaption, {0, -34}, {150, 44}, Color::White(),
          true);
     CharacterScreen::Parts parts;
     parts.textPercent = &bonus;

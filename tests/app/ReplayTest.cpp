@@ -29,6 +29,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
 #include "platform/sdk/LocalSdk.h"
+#include "platform/ui/UiSystem.h"
 #include "services/AudioOffsetSetting.h"
 #include "services/ReplayFile.h"
 #include "services/ReplayLibrary.h"
@@ -77,6 +78,9 @@ std::filesystem::path RecordScriptedRun(const std::filesystem::path& data,
     World world;  // seed 1
     world.Input().SetScreen(1080, 1920);
     InstallEngineServices(world, nullptr);
+    // The faces the program reads (text measures decide where some screen parts sit, and those places
+    // are part of the state hash the playback compares).
+    UiSystem::Of(world).Fonts().SetFontsFolder(std::filesystem::path(SKYBEAT_TEST_ASSETS) / "fonts");
     InstallLocalSdk(world, {data, AdSimulatorOptions::Headless()});
     ReplayRecorder recorder({data, 1, clock, 1.0 / 60.0, AdsMode::Ok, false});
     RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});

@@ -41,6 +41,7 @@
 #include "ui/screens/PauseScreen.h"
 #include "ui/screens/ShopScreen.h"
 #include "ui/screens/SwapSprite.h"
+#include "ui/screens/SwitchKnob.h"
 #include "ui/screens/WinScreen.h"
 
 namespace sb {
@@ -674,12 +675,39 @@ TEST_F(RunScreens, TheGhostSwitchIsOffByDefaultAndKeptInThePreferences) {
     ASSERT_NE(settings, nullptr);
     EXPECT_FALSE(settings->IsGhost());
     EXPECT_FALSE(GhostBall::Enabled(Prefs()));
+    // The switch's knob shows the state: at the track's right end when on, at its left when off.
+    SwitchKnob* knob = settings->GhostSwitch();
+    ASSERT_NE(knob, nullptr);
+    auto knobSide = [&] {
+        std::vector<Image*> images;
+        knob->Owner().FindAllInChildren<Image>(images);
+        for (Image* i : images)
+            if (i->Owner().Name() == "Knob") return UiRect::Of(i->Owner()).AnchoredPosition().x;
+        ADD_FAILURE() << "no knob";
+        return 0.0f;
+    };
+    EXPECT_FALSE(knob->IsOn());
+    EXPECT_LT(knobSide(), 0);
     settings->PressGhost();
     EXPECT_TRUE(settings->IsGhost());
     EXPECT_EQ(Prefs().GetInt(GhostBall::kSettingKey, 0), 1);
+    EXPECT_TRUE(knob->IsOn());
+    EXPECT_GT(knobSide(), 0);
     settings->PressGhost();
     EXPECT_FALSE(settings->IsGhost());
     EXPECT_EQ(Prefs().GetInt(GhostBall::kSettingKey, -1), 0);
+    EXPECT_LT(knobSide(), 0);
+
+    // Stored on, the next launch opens with the knob on.
+    settings->PressGhost();
+    ASSERT_TRUE(Prefs().Save());
+    Start();
+    settings = Menu()->Owner().FindInChildren<ButtonSettings>();
+    ASSERT_NE(settings, nullptr);
+    knob = settings->GhostSwitch();
+    ASSERT_NE(knob, nullptr);
+    EXPECT_TRUE(knob->IsOn());
+    EXPECT_GT(knobSide(), 0);
 }
 
 // ---------------------------------------------------------------- keyboard
