@@ -297,12 +297,12 @@ void BuildMainMenu(GameObject& root) {
 
     // A soft shade behind the title so it reads over any style's sky, and one under the meta buttons.
     // Each reaches from its screen edge (and a little past it) to the middle part, however tall the
-    // screen: a shade that ends short of an edge shows as a band. The title's shade is lightest at the
-    // top, where the coin counter (drawn under the menu) sits.
+    // screen: a shade that ends short of an edge shows as a band. The title's shade is darkest behind
+    // the title and clear at the top, where the coin counter (drawn under the menu) sits.
     constexpr Color kShade{0.02f, 0.03f, 0.1f, 0};
-    Image& shade = MakeImage(world, "TopShade", &body, {}, {}, Color::White(),
-                             GradientSprite(world, Color{kShade.r, kShade.g, kShade.b, 0.14f},
-                                            Color{kShade.r, kShade.g, kShade.b, 0.5f}, kShade));
+    Image& shade =
+        MakeImage(world, "TopShade", &body, {}, {}, Color::White(),
+                  GradientSprite(world, kShade, Color{kShade.r, kShade.g, kShade.b, 0.5f}, kShade));
     UiRect::Of(shade.Owner()).SetAnchors({0, 0.5f}, {1, 1});
     UiRect::Of(shade.Owner()).SetOffsets({-20, 200}, {20, 20});
     shade.SetRaycastTarget(false);
