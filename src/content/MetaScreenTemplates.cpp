@@ -487,6 +487,8 @@ void BuildCharacter(GameObject& root) {
     fill.SetFillMethod(FillMethod::Vertical);
     fill.SetFillOrigin(0);
     fill.SetRaycastTarget(false);
+    // The skin is a secret until it is won: its silhouette fills up under a question mark.
+    Text(world, "Mystery", &p, "?", 230, {0, 112}, {300, 300}, Color{1, 1, 1, 0.55f}, true);
     Label& progress =
         Text(world, "Progress", &p, "0%", 110, {0, -240}, {600, 130}, ScreenPalette().text, true);
     Text(world, "ProgressHint", &p, "Win tracks to unlock this skin", type::kCaption, {0, -330}, {900, 50},

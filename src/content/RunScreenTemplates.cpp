@@ -65,8 +65,10 @@ void Pin(GameObject& o, Vector2 corner, Vector2 offset) {
 Label& ShadowedText(World& world, std::string name, Transform& parent, std::string_view text, float size,
                     Vector2 position, Vector2 box, Color color, GameObject** holder = nullptr) {
     GameObject& h = MakeUiObject(world, name, &parent, position, box);
-    Text(world, "Shadow", &h.GetTransform(), text, size, {0, -6}, box, Color{0, 0, 0, 0.35f}, true);
+    Label& shadow =
+        Text(world, "Shadow", &h.GetTransform(), text, size, {0, -6}, box, Color{0, 0, 0, 0.35f}, true);
     Label& label = Text(world, "Text", &h.GetTransform(), text, size, {}, box, color, true);
+    h.Add<LabelEcho>().SetParts(&label, &shadow);  // the shadow follows a text set later (the score)
     if (holder) *holder = &h;
     return label;
 }

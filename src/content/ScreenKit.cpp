@@ -390,6 +390,18 @@ void IconLabelRow::Arrange() {
     labelRect.SetAnchoredX(total / 2 - textWidth / 2);
 }
 
+void LabelEcho::SetParts(Label* source, Label* copy) {
+    source_ = Ref<Label>(source);
+    copy_ = Ref<Label>(copy);
+    LateUpdate();
+}
+
+void LabelEcho::LateUpdate() {
+    const Label* source = source_.Get();
+    Label* copy = copy_.Get();
+    if (source && copy && copy->Text() != source->Text()) copy->SetText(source->Text());
+}
+
 void PressPunch::OnPointerDown(const PointerEvent&) {
     if (Button* button = Owner().Find<Button>(); button && !button->IsInteractable()) return;
     Transform& t = GetTransform();

@@ -165,6 +165,20 @@ private:
     std::string arranged_;
 };
 
+// Keeps a copy of a label saying what the label says (a soft shadow under a number that changes).
+class LabelEcho final : public Component {
+public:
+    void SetParts(Label* source, Label* copy);
+    std::string_view TypeName() const override { return "LabelEcho"; }
+
+protected:
+    void LateUpdate() override;
+
+private:
+    Ref<Label> source_;
+    Ref<Label> copy_;
+};
+
 // Pressing feedback of a kit button: a short scale punch when a touch goes down on it (only while its
 // button is interactable).
 class PressPunch final : public Component, public PointerDownHandler {

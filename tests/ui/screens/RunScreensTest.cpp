@@ -183,6 +183,12 @@ TEST_F(RunScreens, EveryScoreRestartsTheScorePunchFromRest) {
     EXPECT_GE(smallest, 0.6f - 1e-3f);
     Seconds(0.2f);
     EXPECT_NEAR(scoreT.LocalScale().x, 1.0f, 1e-4f) << "back at rest once the last punch ends";
+    // The score's soft shadow says the same number (a stale "0" would show as a blot behind it).
+    std::vector<Label*> labels;
+    scoreT.Owner().FindAllInChildren<Label>(labels);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0]->Text(), "39");
+    EXPECT_EQ(labels[1]->Text(), "39");
 }
 
 TEST_F(RunScreens, AWingRescueCountsDownFourOnlyAtItsFirstUpdateThenThreeTwoOne) {
