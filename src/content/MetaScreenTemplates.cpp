@@ -198,12 +198,14 @@ void BuildTrackBlock(GameObject& root) {
     hard.SetRaycastTarget(false);
     Text(world, "HardText", &hard.GetTransform(), "HARD", 26, {}, {110, 44}, Color::White(), true);
 
-    GameObject& stars = MakeUiObject(world, "Stars", &c, {-120, -36}, {150, 44});
+    // Under the name: the "HARD" tag, then the stars and the best score (moved left into the tag's
+    // place when the track has none).
+    GameObject& stars = MakeUiObject(world, "Stars", &c, {-86, -36}, {150, 44});
     std::vector<Image*> starImages;
     for (int i = 0; i < 3; ++i)
         starImages.push_back(&IconImage(world, "Star" + std::to_string(i), &stars.GetTransform(), Icon::Star,
                                         {-48 + 48.0f * float(i), 0}, 42, Color{1, 1, 1, 0.18f}));
-    GameObject& record = MakeUiObject(world, "Record", &c, {60, -36}, {200, 44});
+    GameObject& record = MakeUiObject(world, "Record", &c, {95, -36}, {200, 44});
     Label& recordLabel = Text(world, "Best", &record.GetTransform(), "BEST", 24, {-60, 0}, {80, 40},
                               ScreenPalette().textDim, true);
     recordLabel.SetAlignment(TextAlign::MiddleLeft);

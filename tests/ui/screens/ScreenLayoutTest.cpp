@@ -11,6 +11,8 @@
 
 #include "ShippedGameScene.h"
 #include "content/ScreenKit.h"
+#include "gameplay/LevelDataset.h"
+#include "levels/LevelsSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ClipRect.h"
 #include "platform/ui/FontLibrary.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/UiSystem.h"
 #include "ui/screens/ButtonSettings.h"
 #include "ui/screens/MainMenuScreen.h"
+#include "ui/screens/TrackBlock.h"
 
 namespace sb {
 namespace {
@@ -178,6 +181,42 @@ TEST_F(ScreenLayout, DimsAndShadesReachEveryEdgeOfTheScreenFromTheFirstFrame) {
         }
         TearDown();
     }
+}
+
+// A playable track's card: under the name, the "HARD" tag (hard tracks only), then the stars, then the
+// best score, side by side, the first of them starting where the name starts.
+TEST_F(ScreenLayout, ATrackCardsSecondRowStartsUnderTheNameAndNothingInItOverlaps) {
+    StartOn(kShapes[0]);
+    for (const LevelDatasetPtr& track : LevelsSystem::Instance()->LevelDatasets())
+        if (track) track->TrySaveNewScore(Prefs(), 1234);  // open, with a best score to show
+    LevelsSystem::Instance()->UpdateClosedRef();
+    AnimatedScreen* screen = Screens().ShowScreen("Tracks", {});
+    ASSERT_NE(screen, nullptr);
+    Seconds(1.5f);  // the list is built over frames
+    std::vector<TrackBlock*> blocks;
+    screen->Owner().FindAllInChildren<TrackBlock>(blocks);
+    ASSERT_GE(blocks.size(), 8u);
+    int hard = 0;
+    for (TrackBlock* block : blocks) {
+        const TrackBlock::Parts& p = block->GetParts();
+        ASSERT_TRUE(p.songNameText && p.starsObject);
+        SCOPED_TRACE(p.songNameText->Text());
+        PixelBox name{};
+        ASSERT_TRUE(BoxOf(p.songNameText->Owner(), name));
+        std::vector<PixelBox> row;
+        for (GameObject* o : {p.isHardObject, p.starsObject, p.scoreRecordObject}) {
+            if (!o || !o->ActiveInHierarchy()) continue;
+            PixelBox b{};
+            ASSERT_TRUE(BoxOf(*o, b)) << o->Name();
+            row.push_back(b);
+        }
+        hard += p.isHardObject ? 1 : 0;
+        ASSERT_FALSE(row.empty());
+        EXPECT_NEAR(row.front().left, name.left, 6) << "the row starts where the name starts";
+        for (size_t i = 1; i < row.size(); ++i)
+            EXPECT_GE(row[i].left, row[i - 1].right) << "part " << i << " overlaps the one before it";
+    }
+    EXPECT_GT(hard, 0) << "the catalogue has hard tracks to show the tag";
 }
 
 }  // namespace
