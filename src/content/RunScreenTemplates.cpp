@@ -284,6 +284,28 @@ void BuildMenuDisk(World& world, Transform& body) {
     holder.Add<RWDisk>().SetParts(&art, &name);
 }
 
+// The wing offered for an advert while none is stored: a card at the play disc's left, the promotional
+// disc's mirror (the ball waits under the disc, so a wide button there would cover it), holding the
+// wings on a soft disc, their name and a "FREE" advert pill. The whole card is the button.
+Button& BuildWingCard(World& world, Transform& body) {
+    GameObject& holder = MakeUiObject(world, "WingButton", &body, {-335, -110}, {250, 340});
+    Transform& h = holder.GetTransform();
+    Panel(world, "Card", &h, {}, {250, 340}, Color{0.07f, 0.09f, 0.22f, 0.78f}, 36);
+    Image& halo = MakeImage(world, "Halo", &h, {0, 62}, {150, 150}, Color{1, 1, 1, 0.12f},
+                            UiSystem::Of(world).Shapes().Circle(256));
+    halo.SetRaycastTarget(false);
+    IconImage(world, "Wings", &halo.GetTransform(), Icon::Wings, {}, 120, Color::White());
+    Text(world, "Name", &h, "EXTRA WING", 28, {0, -52}, {230, 76}, Color::White(), true);
+    Image& pill = Panel(world, "Free", &h, {0, -128}, {190, 56}, ScreenPalette().advert, 28, false);
+    pill.SetRaycastTarget(false);
+    IconImage(world, "Video", &pill.GetTransform(), Icon::Video, {-50, 0}, 34, Color::White());
+    Text(world, "Text", &pill.GetTransform(), "FREE", type::kCaption - 4, {18, 2}, {110, 50}, Color::White(),
+         true);
+    Button& button = holder.Add<Button>();
+    holder.Add<PressPunch>();
+    return button;
+}
+
 void BuildMainMenu(GameObject& root) {
     World& world = root.GetWorld();
     BuildScreenRoot(root);
@@ -339,8 +361,7 @@ void BuildMainMenu(GameObject& root) {
     BuildMenuDisk(world, body);
 
     // The wing for an advert, while no wing is stored.
-    Button& wing = MakeKitButton(world, "WingButton", &body, "FREE WING", {0, -400}, {460, 110},
-                                 ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kBody));
+    Button& wing = BuildWingCard(world, body);
 
     // The row of meta buttons.
     Button& tracks = RoundMenuButton(world, body, "TracksButton", Icon::Tracks, "TRACKS", {-300, -600},

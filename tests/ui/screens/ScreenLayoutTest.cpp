@@ -67,6 +67,8 @@ protected:
     void StartOn(const PhoneShape& shape) {
         world.reset();
         SetUp();
+        // No wing stored: the menu offers one too, so every part it can show is there.
+        Seed([](PreferencesStore& p) { p.SetInt("WINGS", 0); });
         screenWidth = shape.width;
         screenHeight = shape.height;
         Start();
