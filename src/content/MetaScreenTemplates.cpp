@@ -341,10 +341,15 @@ PrizeField& BuildPrizeTile(World& world, Transform& parent, int day, Vector2 pos
              ScreenPalette().text, true);
     } else {
         const int stack = prize.coins >= 500 ? 3 : prize.coins >= 150 ? 2 : 1;
-        for (int i = 0; i < stack; ++i)
-            IconImage(world, "Coin" + std::to_string(i), &tt, Icon::Coin,
-                      {-24.0f * float(stack - 1) / 2 + 24.0f * float(i), 4 + 10.0f * float(i)}, 100,
-                      ScreenPalette().gold);
+        // A stack of coins, each over a disc of the tile's colour so the one in front stands clear of
+        // the one behind (overlapping rings of one colour read as a smudge).
+        for (int i = 0; i < stack; ++i) {
+            const Vector2 at{-24.0f * float(stack - 1) / 2 + 24.0f * float(i), 4 + 10.0f * float(i)};
+            MakeImage(world, "CoinEdge" + std::to_string(i), &tt, at, {112, 112}, ScreenPalette().card,
+                      UiSystem::Of(world).Shapes().Circle(256))
+                .SetRaycastTarget(false);
+            IconImage(world, "Coin" + std::to_string(i), &tt, Icon::Coin, at, 100, ScreenPalette().gold);
+        }
         Text(world, "Amount", &tt, std::to_string(prize.coins), type::kBody + 4, {0, -size.y / 2 + 42},
              {size.x, 56}, ScreenPalette().gold, true);
     }
@@ -393,8 +398,9 @@ void BuildDaily(GameObject& root) {
     Transform& b = buttons.GetTransform();
     _7DaysScreen::Parts parts;
     parts.groupButtons = &group;
-    parts.claimButton = &MakeKitButton(world, "Claim", &b, "CLAIM", {-215, -640}, {400, 140},
-                                       ButtonStyle::Of(ScreenPalette().success, false));
+    parts.claimButton =
+        &MakeKitButton(world, "Claim", &b, "CLAIM", {-215, -640}, {400, 140},
+                       ButtonStyle::Of(ScreenPalette().success, false, Icon::Play, type::kHeading));
     parts.doubleButton =
         &MakeKitButton(world, "Double", &b, "x2", {215, -640}, {400, 140},
                        ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
