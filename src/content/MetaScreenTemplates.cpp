@@ -559,12 +559,13 @@ Roulette& BuildRoulette(World& world, Transform& parent, Vector2 position, Touch
     GameObject& arrow = MakeUiObject(world, "Arrow", &t, {0, 150}, {60, 70});
     Image& pointer = IconImage(world, "Pointer", &arrow.GetTransform(), Icon::Arrow, {}, 70, Color::White());
     pointer.GetTransform().SetLocalEulerAngles({0, 0, -90});
-    Image& coinIcon = IconImage(world, "Coin", &t, Icon::Coin, {-90, -40}, 70, ScreenPalette().gold);
+    // The coins the stop would give, a clear line under the bar, then the claim.
+    Image& coinIcon = IconImage(world, "Coin", &t, Icon::Coin, {-90, -55}, 70, ScreenPalette().gold);
     (void)coinIcon;
     Label& amount =
-        Text(world, "Coins", &t, "0", type::kHeading, {100, -40}, {220, 70}, ScreenPalette().gold, true);
+        Text(world, "Coins", &t, "0", type::kHeading, {100, -55}, {220, 70}, ScreenPalette().gold, true);
     amount.SetAlignment(TextAlign::MiddleLeft);
-    Button& claim = MakeKitButton(world, "Claim", &t, "CLAIM", {0, -160}, {520, 130},
+    Button& claim = MakeKitButton(world, "Claim", &t, "CLAIM", {0, -175}, {520, 130},
                                   ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
     Roulette::Parts parts;
     parts.arrowT = &UiRect::Of(arrow);

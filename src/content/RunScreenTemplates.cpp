@@ -552,9 +552,9 @@ void BuildWin(GameObject& root) {
          Color::White(), true);
     record.Owner().SetActive(false);
 
-    Text(world, "RouletteCaption", &p, "MULTIPLY YOUR COINS", type::kCaption, {0, -80}, {800, 50},
+    Text(world, "RouletteCaption", &p, "MULTIPLY YOUR COINS", type::kCaption, {0, -95}, {800, 50},
          ScreenPalette().textDim, true);
-    BuildRoulette(world, p, {0, -320}, root.Find<TouchReceiver>());
+    BuildRoulette(world, p, {0, -305}, root.Find<TouchReceiver>());
 
     Button& next = MakeKitButton(world, "Continue", &p, "NO, THANKS", {0, -640}, {440, 110},
                                  ButtonStyle::Of(ScreenPalette().card, false, Icon::Play, type::kBody));
