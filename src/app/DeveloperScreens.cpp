@@ -1,6 +1,7 @@
 #include "app/DeveloperScreens.h"
 
 #include <any>
+#include <iterator>
 #include <memory>
 
 #include "content/MetaScreenTemplates.h"
@@ -65,11 +66,11 @@ void ShowKitSheet(World& world) {
     MakeKitButton(world, "Buy", &pt, "1500", {230, 280}, {420, 130}, style(p.gold, Icon::Coin));
     MakeKitButton(world, "Advert", &pt, "FREE", {-230, 110}, {420, 130}, style(p.advert, Icon::Video));
     MakeKitButton(world, "Main", &pt, "CONTINUE", {230, 110}, {420, 130}, style(p.accent, Icon::Arrow));
-    const Icon icons[] = {Icon::Coin,     Icon::Wings,     Icon::Star,  Icon::Pause,
-                          Icon::Sound,    Icon::Vibration, Icon::Shop,  Icon::Tracks,
-                          Icon::Calendar, Icon::Play,      Icon::Close, Icon::Lock,
-                          Icon::Check,    Icon::Gift,      Icon::Video, Icon::Arrow};
-    for (int i = 0; i < 16; ++i)
+    const Icon icons[] = {Icon::Coin,      Icon::Wings,    Icon::Star,        Icon::Pause,    Icon::Sound,
+                          Icon::Vibration, Icon::Shop,     Icon::Tracks,      Icon::Calendar, Icon::Play,
+                          Icon::Close,     Icon::Lock,     Icon::Check,       Icon::Gift,     Icon::Video,
+                          Icon::Arrow,     Icon::SoundOff, Icon::VibrationOff};
+    for (int i = 0; i < int(std::size(icons)); ++i)
         MakeIconButton(world, "Icon", &pt, icons[i],
                        {-360 + 120.0f * float(i % 7), -60 - 130.0f * float(i / 7)}, 100,
                        i % 2 ? p.card : p.accent);

@@ -8,6 +8,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ClipRect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -46,6 +47,29 @@ Transform& FullScreenBody(World& world, Transform& root, const char* name) {
     GameObject& body = MakeUiObject(world, name, &root);
     UiRect::Of(body).FillParent();
     return body.GetTransform();
+}
+
+// A holder of `height` along the top edge (kTop) or along the bottom edge above the banner's strip
+// (kBottom) of a full-screen body: what sits in it keeps its distance from that edge on a screen of any
+// height. Its children are placed from its centre.
+enum class Edge { kTop, kBottom };
+Transform& EdgeHolder(World& world, Transform& body, const char* name, Edge edge, float height) {
+    GameObject& holder = MakeUiObject(world, name, &body, {}, {Canvas::kReferenceWidth, height});
+    UiRect& r = UiRect::Of(holder);
+    const float y = edge == Edge::kTop ? 1.0f : 0.0f;
+    r.SetAnchors({0.5f, y}, {0.5f, y});
+    r.SetPivot({0.5f, y});
+    r.SetAnchoredPosition({0, edge == Edge::kTop ? 0.0f : kBannerReserve});
+    return holder.GetTransform();
+}
+
+// The title bar of a full-screen meta screen: the coin badge, the title and the close button, 140 units
+// below the top edge. Returns the close button.
+Button& MetaTitleBar(World& world, Transform& body, std::string_view title) {
+    Transform& top = EdgeHolder(world, body, "Top", Edge::kTop, 280);
+    Button& close = TitleBar(world, top, title, 0, ScreenPalette());
+    CoinBadge(world, top, {-350, 0}, ScreenPalette());
+    return close;
 }
 
 // ---------------------------------------------------------------- shop
@@ -99,14 +123,15 @@ void BuildShop(GameObject& root) {
     preview.SetRaycastTarget(false);
     preview.Owner().Add<SkinPreview>();
 
-    Image& panel = Panel(world, "Panel", &body, {0, -500}, {1040, 900}, ScreenPalette().panel, 56);
+    // The lower part (the row of skins and the action under it) stands on the banner's strip.
+    Transform& lower = EdgeHolder(world, body, "Lower", Edge::kBottom, 810);
+    Image& panel = Panel(world, "Panel", &lower, {0, 0}, {1040, 790}, ScreenPalette().panel, 56);
     Transform& p = panel.GetTransform();
-    Button& close = TitleBar(world, body, "SKINS", 820, ScreenPalette());
-    CoinBadge(world, body, {-350, 820}, ScreenPalette());
-    Text(world, "Hint", &p, "Swipe to browse", type::kCaption, {0, 390}, {600, 50}, ScreenPalette().textDim);
+    Button& close = MetaTitleBar(world, body, "SKINS");
+    Text(world, "Hint", &p, "Swipe to browse", type::kCaption, {0, 345}, {600, 50}, ScreenPalette().textDim);
 
     // The row: a full-width viewport with the snapping content inside.
-    GameObject& viewport = MakeUiObject(world, "Row", &body, {0, -420}, {1080, 360});
+    GameObject& viewport = MakeUiObject(world, "Row", &lower, {0, 70}, {1080, 360});
     viewport.Add<ClipRect>();
     Image& catcher = viewport.Add<Image>();  // catches drags between entries
     catcher.SetColor(Color{1, 1, 1, 0});
@@ -128,13 +153,13 @@ void BuildShop(GameObject& root) {
     parts.characterButtonPrefab = MakeTemplate("CharacterButton", BuildSkinEntry);
     parts.skinsParent = &c;
     parts.buttonCoins =
-        &MakeKitButton(world, "ButtonCoins", &body, "x0", {0, -770}, {560, 150},
+        &MakeKitButton(world, "ButtonCoins", &lower, "x0", {0, -270}, {560, 150},
                        ButtonStyle::Of(ScreenPalette().gold, true, Icon::Coin, type::kHeading));
     parts.buttonRWs =
-        &MakeKitButton(world, "ButtonRWs", &body, "0/0", {0, -770}, {560, 150},
+        &MakeKitButton(world, "ButtonRWs", &lower, "0/0", {0, -270}, {560, 150},
                        ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
     parts.buttonUse =
-        &MakeKitButton(world, "ButtonUse", &body, "USE", {0, -770}, {560, 150},
+        &MakeKitButton(world, "ButtonUse", &lower, "USE", {0, -270}, {560, 150},
                        ButtonStyle::Of(ScreenPalette().success, true, Icon::Check, type::kHeading));
     parts.coinsAmountText = ButtonLabel(*parts.buttonCoins);
     parts.rwAmountText = ButtonLabel(*parts.buttonRWs);
@@ -173,12 +198,14 @@ void BuildTrackBlock(GameObject& root) {
     hard.SetRaycastTarget(false);
     Text(world, "HardText", &hard.GetTransform(), "HARD", 26, {}, {110, 44}, Color::White(), true);
 
-    GameObject& stars = MakeUiObject(world, "Stars", &c, {-120, -36}, {150, 44});
+    // Under the name: the "HARD" tag, then the stars and the best score (moved left into the tag's
+    // place when the track has none).
+    GameObject& stars = MakeUiObject(world, "Stars", &c, {-86, -36}, {150, 44});
     std::vector<Image*> starImages;
     for (int i = 0; i < 3; ++i)
         starImages.push_back(&IconImage(world, "Star" + std::to_string(i), &stars.GetTransform(), Icon::Star,
                                         {-48 + 48.0f * float(i), 0}, 42, Color{1, 1, 1, 0.18f}));
-    GameObject& record = MakeUiObject(world, "Record", &c, {60, -36}, {200, 44});
+    GameObject& record = MakeUiObject(world, "Record", &c, {95, -36}, {200, 44});
     Label& recordLabel = Text(world, "Best", &record.GetTransform(), "BEST", 24, {-60, 0}, {80, 40},
                               ScreenPalette().textDim, true);
     recordLabel.SetAlignment(TextAlign::MiddleLeft);
@@ -186,8 +213,12 @@ void BuildTrackBlock(GameObject& root) {
                              ScreenPalette().text, true);
     recordText.SetAlignment(TextAlign::MiddleLeft);
 
-    GameObject& lock =
-        IconImage(world, "Lock", &c, Icon::Lock, {-300, 48}, 44, ScreenPalette().textDim).Owner();
+    // A locked track's padlock: a small dark badge on the cover's top corner, clear of the name.
+    Image& lockBadge = MakeImage(world, "Lock", &coverFrame.GetTransform(), {56, 56}, {52, 52},
+                                 Color{0.05f, 0.06f, 0.14f, 0.9f}, UiSystem::Of(world).Shapes().Circle(128));
+    lockBadge.SetRaycastTarget(false);
+    IconImage(world, "Icon", &lockBadge.GetTransform(), Icon::Lock, {0, 1}, 30, ScreenPalette().text);
+    GameObject& lock = lockBadge.Owner();
     stars.SetActive(false);  // shown by a playable block
     Button& play = MakeKitButton(world, "Play", &c, "PLAY", {300, 0}, {230, 110},
                                  ButtonStyle::Of(ScreenPalette().success, true, Icon::Play, 34));
@@ -232,11 +263,24 @@ void BuildTracks(GameObject& root, std::weak_ptr<AssetDatabase> assets) {
     Transform& t = root.GetTransform();
     Backdrop(world, t, ScreenPalette().backdrop);
     Transform& body = FullScreenBody(world, t, "Body");
-    Image& panel = Panel(world, "Panel", &body, {0, -60}, {1000, 1640}, ScreenPalette().panel, 56);
-    Button& close = TitleBar(world, body, "TRACKS", 820, ScreenPalette());
-    CoinBadge(world, body, {-350, 820}, ScreenPalette());
+    // The list reaches from under the title bar down to the banner's strip, longer on a taller screen.
+    auto stretch = [](GameObject& o, Vector2 min, Vector2 max) {
+        UiRect& r = UiRect::Of(o);
+        r.SetAnchors({0.5f, 0}, {0.5f, 1});
+        r.SetOffsets(min, max);
+    };
+    Image& shadow =
+        MakeImage(world, "PanelShadow", &body, {}, {}, ScreenPalette().shadow, ShadowSprite(world));
+    shadow.SetMode(ImageMode::Sliced);
+    shadow.SetRaycastTarget(false);
+    stretch(shadow.Owner(), {-535, kBannerReserve + 20 - 49}, {535, -200 + 21});
+    Image& panel = Panel(world, "Panel", &body, {}, {}, ScreenPalette().panel, 56, false);
+    stretch(panel.Owner(), {-500, kBannerReserve + 20}, {500, -200});
+    Button& close = MetaTitleBar(world, body, "TRACKS");
 
-    GameObject& viewport = MakeUiObject(world, "List", &panel.GetTransform(), {0, -10}, {960, 1590});
+    GameObject& viewport = MakeUiObject(world, "List", &panel.GetTransform(), {}, {});
+    UiRect::Of(viewport).SetAnchors({0, 0}, {1, 1});
+    UiRect::Of(viewport).SetOffsets({20, 20}, {-20, -30});
     viewport.Add<ClipRect>();
     Image& catcher = viewport.Add<Image>();
     catcher.SetColor(Color{1, 1, 1, 0});
@@ -297,10 +341,15 @@ PrizeField& BuildPrizeTile(World& world, Transform& parent, int day, Vector2 pos
              ScreenPalette().text, true);
     } else {
         const int stack = prize.coins >= 500 ? 3 : prize.coins >= 150 ? 2 : 1;
-        for (int i = 0; i < stack; ++i)
-            IconImage(world, "Coin" + std::to_string(i), &tt, Icon::Coin,
-                      {-24.0f * float(stack - 1) / 2 + 24.0f * float(i), 4 + 10.0f * float(i)}, 100,
-                      ScreenPalette().gold);
+        // A stack of coins, each over a disc of the tile's colour so the one in front stands clear of
+        // the one behind (overlapping rings of one colour read as a smudge).
+        for (int i = 0; i < stack; ++i) {
+            const Vector2 at{-24.0f * float(stack - 1) / 2 + 24.0f * float(i), 4 + 10.0f * float(i)};
+            MakeImage(world, "CoinEdge" + std::to_string(i), &tt, at, {112, 112}, ScreenPalette().card,
+                      UiSystem::Of(world).Shapes().Circle(256))
+                .SetRaycastTarget(false);
+            IconImage(world, "Coin" + std::to_string(i), &tt, Icon::Coin, at, 100, ScreenPalette().gold);
+        }
         Text(world, "Amount", &tt, std::to_string(prize.coins), type::kBody + 4, {0, -size.y / 2 + 42},
              {size.x, 56}, ScreenPalette().gold, true);
     }
@@ -349,8 +398,9 @@ void BuildDaily(GameObject& root) {
     Transform& b = buttons.GetTransform();
     _7DaysScreen::Parts parts;
     parts.groupButtons = &group;
-    parts.claimButton = &MakeKitButton(world, "Claim", &b, "CLAIM", {-215, -640}, {400, 140},
-                                       ButtonStyle::Of(ScreenPalette().success, false));
+    parts.claimButton =
+        &MakeKitButton(world, "Claim", &b, "CLAIM", {-215, -640}, {400, 140},
+                       ButtonStyle::Of(ScreenPalette().success, false, Icon::Play, type::kHeading));
     parts.doubleButton =
         &MakeKitButton(world, "Double", &b, "x2", {215, -640}, {400, 140},
                        ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
@@ -445,6 +495,8 @@ void BuildCharacter(GameObject& root) {
     fill.SetFillMethod(FillMethod::Vertical);
     fill.SetFillOrigin(0);
     fill.SetRaycastTarget(false);
+    // The skin is a secret until it is won: its silhouette fills up under a question mark.
+    Text(world, "Mystery", &p, "?", 230, {0, 112}, {300, 300}, Color{1, 1, 1, 0.55f}, true);
     Label& progress =
         Text(world, "Progress", &p, "0%", 110, {0, -240}, {600, 130}, ScreenPalette().text, true);
     Text(world, "ProgressHint", &p, "Win tracks to unlock this skin", type::kCaption, {0, -330}, {900, 50},
@@ -456,8 +508,14 @@ void BuildCharacter(GameObject& root) {
     unlock.Owner().SetActive(false);
     Button& next = MakeKitButton(world, "Continue", &p, "CONTINUE", {0, -500}, {560, 150},
                                  ButtonStyle::Of(ScreenPalette().success, true, Icon::Play, type::kHeading));
+    // The advert's +20 %: the video icon over the amount, both inside the badge's disc.
     Button& badge = MakeIconButton(world, "Badge", &p, Icon::Video, {300, 330}, 170, ScreenPalette().advert);
-    Text(world, "Plus", &badge.GetTransform(), "+20%", type::kBody, {0, -58}, {170, 50}, Color::White(),
+    for (Transform* child : badge.GetTransform().Children())
+        if (child->Owner().Name() == "Icon") {
+            UiRect::Of(child->Owner()).SetAnchoredY(22);
+            UiRect::Of(child->Owner()).SetSizeDelta({64, 64});
+        }
+    Text(world, "Plus", &badge.GetTransform(), "+20%", type::kCaption, {0, -34}, {150, 44}, Color::White(),
          true);
     CharacterScreen::Parts parts;
     parts.textPercent = &bonus;
@@ -501,12 +559,13 @@ Roulette& BuildRoulette(World& world, Transform& parent, Vector2 position, Touch
     GameObject& arrow = MakeUiObject(world, "Arrow", &t, {0, 150}, {60, 70});
     Image& pointer = IconImage(world, "Pointer", &arrow.GetTransform(), Icon::Arrow, {}, 70, Color::White());
     pointer.GetTransform().SetLocalEulerAngles({0, 0, -90});
-    Image& coinIcon = IconImage(world, "Coin", &t, Icon::Coin, {-90, -40}, 70, ScreenPalette().gold);
+    // The coins the stop would give, a clear line under the bar, then the claim.
+    Image& coinIcon = IconImage(world, "Coin", &t, Icon::Coin, {-90, -55}, 70, ScreenPalette().gold);
     (void)coinIcon;
     Label& amount =
-        Text(world, "Coins", &t, "0", type::kHeading, {100, -40}, {220, 70}, ScreenPalette().gold, true);
+        Text(world, "Coins", &t, "0", type::kHeading, {100, -55}, {220, 70}, ScreenPalette().gold, true);
     amount.SetAlignment(TextAlign::MiddleLeft);
-    Button& claim = MakeKitButton(world, "Claim", &t, "CLAIM", {0, -160}, {520, 130},
+    Button& claim = MakeKitButton(world, "Claim", &t, "CLAIM", {0, -175}, {520, 130},
                                   ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kHeading));
     Roulette::Parts parts;
     parts.arrowT = &UiRect::Of(arrow);

@@ -31,6 +31,7 @@
 #include "ui/screens/ProgressScore.h"
 #include "ui/screens/RWDisk.h"
 #include "ui/screens/SwapSprite.h"
+#include "ui/screens/SwitchKnob.h"
 #include "ui/screens/TapRect.h"
 #include "ui/screens/WinScreen.h"
 
@@ -64,8 +65,10 @@ void Pin(GameObject& o, Vector2 corner, Vector2 offset) {
 Label& ShadowedText(World& world, std::string name, Transform& parent, std::string_view text, float size,
                     Vector2 position, Vector2 box, Color color, GameObject** holder = nullptr) {
     GameObject& h = MakeUiObject(world, name, &parent, position, box);
-    Text(world, "Shadow", &h.GetTransform(), text, size, {0, -6}, box, Color{0, 0, 0, 0.35f}, true);
+    Label& shadow =
+        Text(world, "Shadow", &h.GetTransform(), text, size, {0, -6}, box, Color{0, 0, 0, 0.35f}, true);
     Label& label = Text(world, "Text", &h.GetTransform(), text, size, {}, box, color, true);
+    h.Add<LabelEcho>().SetParts(&label, &shadow);  // the shadow follows a text set later (the score)
     if (holder) *holder = &h;
     return label;
 }
@@ -124,8 +127,8 @@ void BuildIngame(GameObject& root) {
     GameObject* scoreHolder = nullptr;
     Label& score =
         ShadowedText(world, "Score", tt, "0", 150, {0, -230}, {700, 170}, Color::White(), &scoreHolder);
-    Label& combo =
-        Text(world, "Combo", &c, "X1", type::kBody + 4, {0, 415}, {300, 60}, ScreenPalette().gold, true);
+    Label& combo = Text(world, "Combo", &c, "X1", type::kBody + 4, {}, {300, 60}, ScreenPalette().gold, true);
+    Pin(combo.Owner(), {0.5f, 1}, {0, -515});  // under the score, however tall the screen
 
     // Grade labels in the middle of the screen, hidden by scale until a landing shows one.
     InGameScreen::Parts parts;
@@ -152,7 +155,9 @@ void BuildIngame(GameObject& root) {
     wingPill.SetRaycastTarget(false);
     Image& wingIcon =
         IconImage(world, "WingIcon", &wingPill.GetTransform(), Icon::Wings, {}, 86, Color::White());
-    GameObject& countdown = MakeUiObject(world, "WingCountdown", &wings.GetTransform(), {150, 0}, {100, 100});
+    // The rescue countdown under the wings (beside them it would cover the level bar's start).
+    GameObject& countdown =
+        MakeUiObject(world, "WingCountdown", &wings.GetTransform(), {0, -135}, {100, 100});
     Image& ring = MakeImage(world, "Ring", &countdown.GetTransform(), {}, {100, 100}, ScreenPalette().accent,
                             UiSystem::Of(world).Shapes().Circle(128));
     ring.SetRaycastTarget(false);
@@ -279,6 +284,28 @@ void BuildMenuDisk(World& world, Transform& body) {
     holder.Add<RWDisk>().SetParts(&art, &name);
 }
 
+// The wing offered for an advert while none is stored: a card at the play disc's left, the promotional
+// disc's mirror (the ball waits under the disc, so a wide button there would cover it), holding the
+// wings on a soft disc, their name and a "FREE" advert pill. The whole card is the button.
+Button& BuildWingCard(World& world, Transform& body) {
+    GameObject& holder = MakeUiObject(world, "WingButton", &body, {-335, -110}, {250, 340});
+    Transform& h = holder.GetTransform();
+    Panel(world, "Card", &h, {}, {250, 340}, Color{0.07f, 0.09f, 0.22f, 0.78f}, 36);
+    Image& halo = MakeImage(world, "Halo", &h, {0, 62}, {150, 150}, Color{1, 1, 1, 0.12f},
+                            UiSystem::Of(world).Shapes().Circle(256));
+    halo.SetRaycastTarget(false);
+    IconImage(world, "Wings", &halo.GetTransform(), Icon::Wings, {}, 120, Color::White());
+    Text(world, "Name", &h, "EXTRA WING", 28, {0, -52}, {230, 76}, Color::White(), true);
+    Image& pill = Panel(world, "Free", &h, {0, -128}, {190, 56}, ScreenPalette().advert, 28, false);
+    pill.SetRaycastTarget(false);
+    IconImage(world, "Video", &pill.GetTransform(), Icon::Video, {-50, 0}, 34, Color::White());
+    Text(world, "Text", &pill.GetTransform(), "FREE", type::kCaption - 4, {18, 2}, {110, 50}, Color::White(),
+         true);
+    Button& button = holder.Add<Button>();
+    holder.Add<PressPunch>();
+    return button;
+}
+
 void BuildMainMenu(GameObject& root) {
     World& world = root.GetWorld();
     BuildScreenRoot(root);
@@ -292,14 +319,21 @@ void BuildMainMenu(GameObject& root) {
     tapArea.Add<TouchArea>();
     TapRect& tap = tapArea.Add<TapRect>();
 
-    // A soft shade behind the title so it reads over any style's sky.
+    // A soft shade behind the title so it reads over any style's sky, and one under the meta buttons.
+    // Each reaches from its screen edge (and a little past it) to the middle part, however tall the
+    // screen: a shade that ends short of an edge shows as a band. The title's shade is darkest behind
+    // the title and clear at the top, where the coin counter (drawn under the menu) sits.
+    constexpr Color kShade{0.02f, 0.03f, 0.1f, 0};
     Image& shade =
-        MakeImage(world, "TopShade", &body, {0, 600}, {1080, 760}, Color::White(),
-                  GradientSprite(world, Color{0.02f, 0.03f, 0.1f, 0.55f}, Color{0.02f, 0.03f, 0.1f, 0}));
+        MakeImage(world, "TopShade", &body, {}, {}, Color::White(),
+                  GradientSprite(world, kShade, Color{kShade.r, kShade.g, kShade.b, 0.5f}, kShade));
+    UiRect::Of(shade.Owner()).SetAnchors({0, 0.5f}, {1, 1});
+    UiRect::Of(shade.Owner()).SetOffsets({-20, 200}, {20, 20});
     shade.SetRaycastTarget(false);
-    Image& lowShade =
-        MakeImage(world, "BottomShade", &body, {0, -700}, {1080, 560}, Color::White(),
-                  GradientSprite(world, Color{0.02f, 0.03f, 0.1f, 0}, Color{0.02f, 0.03f, 0.1f, 0.6f}));
+    Image& lowShade = MakeImage(world, "BottomShade", &body, {}, {}, Color::White(),
+                                GradientSprite(world, kShade, Color{kShade.r, kShade.g, kShade.b, 0.6f}));
+    UiRect::Of(lowShade.Owner()).SetAnchors({0, 0}, {1, 0.5f});
+    UiRect::Of(lowShade.Owner()).SetOffsets({-20, -20}, {20, -420});
     lowShade.SetRaycastTarget(false);
 
     ShadowedText(world, "Logo", body, "SKYBEAT", 150, {0, 610}, {1000, 180}, Color::White());
@@ -315,19 +349,19 @@ void BuildMainMenu(GameObject& root) {
     Label& difficulty = Text(world, "Difficulty", &card.GetTransform(), "", type::kCaption, {40, -40},
                              {580, 50}, kEasy, true);
 
-    // Tap to play, with a play disc that breathes.
-    Image& disc = MakeImage(world, "PlayDisc", &body, {0, -130}, {220, 220}, Color{1, 1, 1, 0.14f},
+    // Tap to play: a play disc with the words under it, both clear above the ball waiting on its
+    // first platform (lower on the screen the taller it is).
+    Image& disc = MakeImage(world, "PlayDisc", &body, {0, -30}, {200, 200}, Color{1, 1, 1, 0.14f},
                             UiSystem::Of(world).Shapes().Circle(256));
     disc.SetRaycastTarget(false);
-    IconImage(world, "Play", &disc.GetTransform(), Icon::Play, {10, 0}, 110, Color::White());
-    ShadowedText(world, "TapToPlay", body, "TAP TO PLAY", type::kHeading, {0, -350}, {800, 80},
+    IconImage(world, "Play", &disc.GetTransform(), Icon::Play, {8, 0}, 100, Color::White());
+    ShadowedText(world, "TapToPlay", body, "TAP TO PLAY", type::kHeading, {0, -185}, {800, 80},
                  Color::White());
 
     BuildMenuDisk(world, body);
 
     // The wing for an advert, while no wing is stored.
-    Button& wing = MakeKitButton(world, "WingButton", &body, "FREE WING", {0, -400}, {460, 110},
-                                 ButtonStyle::Of(ScreenPalette().advert, true, Icon::Video, type::kBody));
+    Button& wing = BuildWingCard(world, body);
 
     // The row of meta buttons.
     Button& tracks = RoundMenuButton(world, body, "TracksButton", Icon::Tracks, "TRACKS", {-300, -600},
@@ -342,8 +376,8 @@ void BuildMainMenu(GameObject& root) {
     Text(world, "Mark", &badge.GetTransform(), "!", type::kBody, {0, 2}, {64, 64}, Color::White(), true);
 
     // The settings panel at the top left: a gear and, folded out to the right, the sound and vibration
-    // switches, the audio calibration ("ms") and the ghost switch, with the music and effects volumes in
-    // a row below.
+    // switches and the audio calibration ("ms"), with the music and effects volumes and the ghost switch
+    // in a row below.
     GameObject& settings = MakeUiObject(world, "Settings", &body, {}, {130, 130});
     Pin(settings, {0, 1}, {30, -30});
     GameObject& mask = MakeUiObject(world, "Mask", &settings.GetTransform(), {}, {130, 130});
@@ -367,25 +401,39 @@ void BuildMainMenu(GameObject& root) {
     const VolumeControl music = VolumeSlider(world, volumes.GetTransform(), "MusicVolume", "MUSIC", 0);
     const VolumeControl effects =
         VolumeSlider(world, volumes.GetTransform(), "EffectsVolume", "EFFECTS", 250);
-    soundSwap->SetSprites(IconSprite(world, Icon::Sound), IconSprite(world, Icon::Close));
-    vibroSwap->SetSprites(IconSprite(world, Icon::Vibration), IconSprite(world, Icon::Close));
+    // Off, a switch shows its own icon struck through (a cross would read as the panel's close).
+    soundSwap->SetSprites(IconSprite(world, Icon::Sound), IconSprite(world, Icon::SoundOff));
+    vibroSwap->SetSprites(IconSprite(world, Icon::Vibration), IconSprite(world, Icon::VibrationOff));
     Button& calibration = MakeIconButton(world, "Calibration", &mask.GetTransform(), Icon::Sound, {}, 100,
                                          ScreenPalette().card);
     Pin(calibration.Owner(), {0, 1}, {390, -15});
     ButtonIcon(calibration)->Owner().SetActive(false);
     Text(world, "Text", &calibration.GetTransform(), "ms", type::kBody, {0, 2}, {100, 100}, Color::White(),
          true);
-    // The best run's ghost: a ball when on, the cross when off, like the two switches.
-    auto [ghostButton, ghostSwap] = switchButton("Ghost", Icon::Play, 510);
-    const SpritePtr ghostBall = UiSystem::Of(world).Shapes().Circle(128);
-    ButtonIcon(*ghostButton)->SetSprite(ghostBall);
-    ghostSwap->SetSprites(ghostBall, IconSprite(world, Icon::Close));
+    // The best run's ghost, beside the volumes: its name over a switch whose knob sits right on an
+    // accent track when on, left on a dim one when off. The whole block is the button.
+    GameObject& ghost = MakeUiObject(world, "Ghost", &mask.GetTransform(), {}, {110, 110});
+    Pin(ghost, {0, 1}, {515, -122});
+    ghost.Add<NonDrawingGraphic>();
+    Button& ghostButton = ghost.Add<Button>();
+    Text(world, "Caption", &ghost.GetTransform(), "GHOST", 26, {0, 24}, {110, 44}, ScreenPalette().textDim,
+         true);
+    Image& ghostTrack = MakeImage(world, "Track", &ghost.GetTransform(), {0, -22}, {96, 52}, Color::White(),
+                                  UiSystem::Of(world).Shapes().RoundedRect(26));
+    ghostTrack.SetMode(ImageMode::Sliced);
+    ghostTrack.SetRaycastTarget(false);
+    Image& ghostKnob = MakeImage(world, "Knob", &ghostTrack.GetTransform(), {}, {42, 42}, Color::White(),
+                                 UiSystem::Of(world).Shapes().Circle(128));
+    ghostKnob.SetRaycastTarget(false);
+    SwitchKnob& ghostSwitch = ghost.Add<SwitchKnob>();
+    ghostSwitch.SetParts({&ghostTrack, &UiRect::Of(ghostKnob.Owner()), ScreenPalette().accent,
+                          Color{1, 1, 1, 0.22f}, 96 - 52});
     Button& gear =
         MakeIconButton(world, "Gear", &settings.GetTransform(), Icon::Play, {}, 110, ScreenPalette().card);
     ButtonIcon(gear)->SetSprite(UiSystem::Of(world).Shapes().Icon(IconKind::Gear, 128));
     ButtonSettings::Parts sp;
     sp.timeAnimation = 0.35f;
-    sp.openWidth = 630;
+    sp.openWidth = 640;
     sp.openHeight = 240;
     sp.maskRect = &UiRect::Of(mask);
     sp.spriteSound = soundSwap;
@@ -399,8 +447,8 @@ void BuildMainMenu(GameObject& root) {
     sp.musicText = music.value;
     sp.effectsText = effects.value;
     sp.volumeGroup = &volumeGroup;
-    sp.spriteGhost = ghostSwap;
-    sp.ghostButton = ghostButton;
+    sp.ghostSwitch = &ghostSwitch;
+    sp.ghostButton = &ghostButton;
     settings.Add<ButtonSettings>().SetParts(sp);
 
     MainMenuScreen::Parts parts;
@@ -427,9 +475,12 @@ void BuildMainMenu(GameObject& root) {
 Transform& DialogBody(World& world, GameObject& root, Vector2 size, float y = 0) {
     Transform& t = root.GetTransform();
     Backdrop(world, t, ScreenPalette().backdrop);
-    Image& panel = Panel(world, "Panel", &t, {0, y}, size, ScreenPalette().panel, 56);
-    Image& rim = MakeImage(world, "Rim", &panel.GetTransform(), {0, size.y / 2 - 4}, {size.x - 80, 6},
-                           ScreenPalette().rim, RoundSprite(world, 3));
+    constexpr float kCorner = 56;
+    Image& panel = Panel(world, "Panel", &t, {0, y}, size, ScreenPalette().panel, int(kCorner));
+    // A thin light edge along the straight part of the panel's top (clear of its round corners, where
+    // it would stick out of the panel).
+    Image& rim = MakeImage(world, "Rim", &panel.GetTransform(), {0, size.y / 2 - 6},
+                           {size.x - 2 * kCorner - 40, 4}, ScreenPalette().rim, RoundSprite(world, 2));
     rim.SetMode(ImageMode::Sliced);
     rim.SetRaycastTarget(false);
     return panel.GetTransform();
@@ -501,9 +552,9 @@ void BuildWin(GameObject& root) {
          Color::White(), true);
     record.Owner().SetActive(false);
 
-    Text(world, "RouletteCaption", &p, "MULTIPLY YOUR COINS", type::kCaption, {0, -80}, {800, 50},
+    Text(world, "RouletteCaption", &p, "MULTIPLY YOUR COINS", type::kCaption, {0, -95}, {800, 50},
          ScreenPalette().textDim, true);
-    BuildRoulette(world, p, {0, -320}, root.Find<TouchReceiver>());
+    BuildRoulette(world, p, {0, -305}, root.Find<TouchReceiver>());
 
     Button& next = MakeKitButton(world, "Continue", &p, "NO, THANKS", {0, -640}, {440, 110},
                                  ButtonStyle::Of(ScreenPalette().card, false, Icon::Play, type::kBody));

@@ -115,8 +115,21 @@ float VideoDistance(Vector2 p) {
     return Subtract(RoundBox(p, {0, 0}, {0.82f, 0.58f}, 0.2f), Polygon(p, tri));
 }
 
+// An icon of the library with a diagonal stroke across it, cut free of the icon by a thin gap so the
+// stroke reads at small sizes: how a switch that is off shows.
+float StruckThrough(IconKind kind, Vector2 p) {
+    const Vector2 a{-0.78f, 0.78f}, b{0.78f, -0.78f};
+    const float stroke = Capsule(p, a, b, 0.085f);
+    const float gap = Capsule(p, a, b, 0.2f);
+    return Union({Subtract(ShapeLibrary::IconDistance(kind, p), gap), stroke});
+}
+
 std::function<float(Vector2)> Custom(Icon icon) {
     switch (icon) {
+        case Icon::SoundOff:
+            return [](Vector2 p) { return StruckThrough(IconKind::Sound, p); };
+        case Icon::VibrationOff:
+            return [](Vector2 p) { return StruckThrough(IconKind::Vibration, p); };
         case Icon::Wings:
             return WingsDistance;
         case Icon::Shop:
@@ -206,16 +219,21 @@ SpritePtr RoundSprite(World& world, int radius) {
 }
 
 SpritePtr GradientSprite(World& world, Color top, Color bottom) {
+    return GradientSprite(world, top, Color::Lerp(bottom, top, 0.5f), bottom);
+}
+
+SpritePtr GradientSprite(World& world, Color top, Color middle, Color bottom) {
     auto& cache = KitSprites::Of(world).cache;
-    char key[96];
-    std::snprintf(key, sizeof key, "grad%.3f,%.3f,%.3f,%.3f/%.3f,%.3f,%.3f,%.3f", top.r, top.g, top.b, top.a,
-                  bottom.r, bottom.g, bottom.b, bottom.a);
+    char key[160];
+    std::snprintf(key, sizeof key, "grad%.3f,%.3f,%.3f,%.3f/%.3f,%.3f,%.3f,%.3f/%.3f,%.3f,%.3f,%.3f", top.r,
+                  top.g, top.b, top.a, middle.r, middle.g, middle.b, middle.a, bottom.r, bottom.g, bottom.b,
+                  bottom.a);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     constexpr int kHeight = 64;
     auto tex = std::make_shared<UiTexture>(4, kHeight, UiPixelFormat::Rgba8, key);
     for (int y = 0; y < kHeight; ++y) {
         const float t = (float(y) + 0.5f) / kHeight;  // 0 at the bottom row
-        const Color c = Color::Lerp(bottom, top, t);
+        const Color c = t < 0.5f ? Color::Lerp(bottom, middle, t * 2) : Color::Lerp(middle, top, t * 2 - 1);
         for (int x = 0; x < 4; ++x)
             tex->SetRgba(x, y, uint8_t(c.r * 255), uint8_t(c.g * 255), uint8_t(c.b * 255),
                          uint8_t(c.a * 255));
@@ -227,7 +245,9 @@ SpritePtr GradientSprite(World& world, Color top, Color bottom) {
 
 Image& Backdrop(World& world, Transform& parent, Color color) {
     Image& backdrop = MakeImage(world, "Backdrop", &parent, {}, {}, color);
-    UiRect::Of(backdrop.Owner()).FillParent();
+    UiRect& rect = UiRect::Of(backdrop.Owner());
+    rect.SetAnchors({-kBackdropOverhang, -kBackdropOverhang}, {1 + kBackdropOverhang, 1 + kBackdropOverhang});
+    rect.SetOffsets({}, {});
     return backdrop;
 }
 
@@ -284,18 +304,13 @@ Button& MakeKitButton(World& world, std::string name, Transform* parent, std::st
     Button& button = root.Add<Button>();
     button.SetTargetGraphic(&face);
     root.Add<PressPunch>();
-    float textX = 0;
+    Label& label =
+        Text(world, "Text", &t, text, style.fontSize, {0, 2}, {size.x - 24, size.y}, style.textColor, true);
     if (style.hasIcon) {
         const float iconSize = size.y * 0.5f;
-        const float labelWidth =
-            text.empty() ? 0 : std::min(size.x - iconSize - 60, float(text.size()) * style.fontSize * 0.62f);
-        const float total = iconSize + (text.empty() ? 0 : 16 + labelWidth);
-        IconImage(world, "Icon", &t, style.icon, {-total / 2 + iconSize / 2, 2}, iconSize, style.textColor);
-        textX = -total / 2 + iconSize + 16 + labelWidth / 2;
+        Image& icon = IconImage(world, "Icon", &t, style.icon, {0, 2}, iconSize, style.textColor);
+        root.Add<IconLabelRow>().SetParts(&icon, &label, size.x - 24);
     }
-    Label& label = Text(world, "Text", &t, text, style.fontSize, {textX, 2}, {size.x - 24, size.y},
-                        style.textColor, true);
-    if (style.hasIcon) UiRect::Of(label.Owner()).SetSizeDelta({size.x - size.y * 0.5f - 40, size.y});
     return button;
 }
 
@@ -340,6 +355,52 @@ GameObject& CoinBadge(World& world, Transform& parent, Vector2 position, const P
 }
 
 }  // namespace kit
+
+void IconLabelRow::SetParts(Image* icon, Label* label, float room) {
+    icon_ = Ref<Image>(icon);
+    label_ = Ref<Label>(label);
+    room_ = room;
+    Arrange();
+}
+
+void IconLabelRow::LateUpdate() {
+    if (const Label* label = label_.Get(); label && label->Text() != arranged_) Arrange();
+}
+
+void IconLabelRow::Arrange() {
+    Image* icon = icon_.Get();
+    Label* label = label_.Get();
+    if (!icon || !label) return;
+    arranged_ = label->Text();
+    UiRect& iconRect = UiRect::Of(icon->Owner());
+    UiRect& labelRect = UiRect::Of(label->Owner());
+    const float iconWidth = iconRect.Size().x;
+    if (arranged_.empty()) {
+        iconRect.SetAnchoredX(0);
+        return;
+    }
+    // The text's own width (an estimate from the glyph count when no font is at hand), kept inside the
+    // button with the icon beside it.
+    float textWidth = label->PreferredSize().x;
+    if (textWidth <= 0) textWidth = float(arranged_.size()) * label->FontSize() * 0.62f;
+    textWidth = std::min(textWidth, std::max(0.0f, room_ - iconWidth - kGap));
+    const float total = iconWidth + kGap + textWidth;
+    iconRect.SetAnchoredX(-total / 2 + iconWidth / 2);
+    labelRect.SetSizeDelta({textWidth + 4, labelRect.SizeDelta().y});
+    labelRect.SetAnchoredX(total / 2 - textWidth / 2);
+}
+
+void LabelEcho::SetParts(Label* source, Label* copy) {
+    source_ = Ref<Label>(source);
+    copy_ = Ref<Label>(copy);
+    LateUpdate();
+}
+
+void LabelEcho::LateUpdate() {
+    const Label* source = source_.Get();
+    Label* copy = copy_.Get();
+    if (source && copy && copy->Text() != source->Text()) copy->SetText(source->Text());
+}
 
 void PressPunch::OnPointerDown(const PointerEvent&) {
     if (Button* button = Owner().Find<Button>(); button && !button->IsInteractable()) return;

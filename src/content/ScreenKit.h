@@ -7,13 +7,15 @@
 //   Buttons     rounded, a darker lip below, bold label and optional icon; they press with a scale
 //               punch (PressPunch) and dim while not interactable.
 //   Icons       generated, white, tinted by the image: coin, wings, star, pause, sound, vibration, shop,
-//               tracks, calendar, play, close, lock, check, gift, video (rewarded advert), arrow.
+//               tracks, calendar, play, close, lock, check, gift, video (rewarded advert), arrow,
+//               and the sound and vibration icons struck through for a switch that is off.
 #pragma once
 #include <string>
 #include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/Sprite.h"
 
@@ -71,6 +73,8 @@ enum class Icon {
     Gift,
     Video,
     Arrow,
+    SoundOff,      // the sound icon struck through (a switch that is off)
+    VibrationOff,  // the vibration icon struck through
 };
 
 // The icon's sprite (drawn once per world and size).
@@ -79,9 +83,18 @@ SpritePtr IconSprite(World& world, Icon icon, int size = 128);
 SpritePtr ShadowSprite(World& world);
 // A rounded panel sprite (nine-sliced) of that corner radius.
 SpritePtr RoundSprite(World& world, int radius);
-// A vertical gradient bar, top colour to bottom colour (for backdrops and covers).
+// A vertical gradient bar, top colour to bottom colour (for backdrops and covers), or through a middle
+// colour half way (a band with two soft ends).
 SpritePtr GradientSprite(World& world, Color top, Color bottom);
+SpritePtr GradientSprite(World& world, Color top, Color middle, Color bottom);
 
+// The strip along the bottom of the screen kept clear for the advert banner (its height on the
+// canvas): a screen's buttons and lists end above it.
+inline constexpr float kBannerReserve = 130;
+
+// How far a backdrop reaches past each edge of its screen, as a fraction of the screen: a screen
+// grows in from 0.9 of its size, and its dim must cover the whole screen from the first frame on.
+inline constexpr float kBackdropOverhang = 0.08f;
 // A full-screen backdrop that also catches stray touches.
 Image& Backdrop(World& world, Transform& parent, Color color);
 // A rounded panel with a soft shadow under it; returns the panel.
@@ -130,6 +143,41 @@ Button& TitleBar(World& world, Transform& parent, std::string_view title, float 
 GameObject& CoinBadge(World& world, Transform& parent, Vector2 position, const Palette& palette);
 
 }  // namespace kit
+
+// Keeps a kit button's icon and label side by side as one centred group, with a fixed gap between
+// them, measured on the label's real text: re-arranged whenever the text changes (a price set later,
+// a count going up), so the icon never runs into the text nor drifts away from it.
+class IconLabelRow final : public Component {
+public:
+    static constexpr float kGap = 18;
+    // `room`: the width the pair may take inside the button.
+    void SetParts(Image* icon, Label* label, float room);
+    void Arrange();
+    std::string_view TypeName() const override { return "IconLabelRow"; }
+
+protected:
+    void LateUpdate() override;
+
+private:
+    Ref<Image> icon_;
+    Ref<Label> label_;
+    float room_ = 0;
+    std::string arranged_;
+};
+
+// Keeps a copy of a label saying what the label says (a soft shadow under a number that changes).
+class LabelEcho final : public Component {
+public:
+    void SetParts(Label* source, Label* copy);
+    std::string_view TypeName() const override { return "LabelEcho"; }
+
+protected:
+    void LateUpdate() override;
+
+private:
+    Ref<Label> source_;
+    Ref<Label> copy_;
+};
 
 // Pressing feedback of a kit button: a short scale punch when a touch goes down on it (only while its
 // button is interactable).

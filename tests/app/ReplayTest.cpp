@@ -31,6 +31,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
 #include "platform/sdk/LocalSdk.h"
+#include "platform/ui/UiSystem.h"
 #include "services/AudioOffsetSetting.h"
 #include "services/ReplayFile.h"
 #include "services/ReplayLibrary.h"
@@ -86,6 +87,9 @@ std::filesystem::path RecordScriptedRun(const std::filesystem::path& data,
     World world;  // seed 1
     world.Input().SetScreen(1080, 1920);
     InstallEngineServices(world, nullptr);
+    // The faces the program reads (text measures decide where some screen parts sit, and those places
+    // are part of the state hash the playback compares).
+    UiSystem::Of(world).Fonts().SetFontsFolder(std::filesystem::path(SKYBEAT_TEST_ASSETS) / "fonts");
     InstallLocalSdk(world, {data, AdSimulatorOptions::Headless()});
     // As the program records: the window's clock has no fixed step (it stores 0).
     ReplayRecorder recorder(

@@ -16,6 +16,7 @@
 #include "services/SoundManager.h"
 #include "ui/framework/UiScreenManager.h"
 #include "ui/screens/SwapSprite.h"
+#include "ui/screens/SwitchKnob.h"
 
 namespace sb {
 
@@ -36,6 +37,7 @@ void ButtonSettings::SetParts(const Parts& parts) {
     effectsText_ = Ref<Label>(parts.effectsText);
     volumeGroup_ = Ref<UiGroup>(parts.volumeGroup);
     spriteGhost_ = Ref<SwapSprite>(parts.spriteGhost);
+    ghostSwitch_ = Ref<SwitchKnob>(parts.ghostSwitch);
     ghostButton_ = Ref<Button>(parts.ghostButton);
 }
 
@@ -137,6 +139,7 @@ void ButtonSettings::Refresh() {
     const auto* prefs = world.Service<PreferencesService>();
     isGhost_ = prefs && GhostBall::Enabled(prefs->Store());
     if (SwapSprite* icon = spriteGhost_.Get()) icon->SetSwap(isGhost_);
+    if (SwitchKnob* knob = ghostSwitch_.Get()) knob->SetOn(isGhost_);
 }
 
 }  // namespace sb

@@ -20,6 +20,7 @@ class Button;
 class Label;
 class Slider;
 class SwapSprite;
+class SwitchKnob;
 class UiGroup;
 class UiRect;
 
@@ -43,9 +44,10 @@ public:
         Slider* effectsSlider = nullptr;
         Label* musicText = nullptr;  // "80%"
         Label* effectsText = nullptr;
-        UiGroup* volumeGroup = nullptr;  // both sliders, dimmed while the sound is off
-        SwapSprite* spriteGhost = nullptr;
-        Button* ghostButton = nullptr;  // the best run's ghost on or off
+        UiGroup* volumeGroup = nullptr;     // both sliders, dimmed while the sound is off
+        SwapSprite* spriteGhost = nullptr;  // the ghost's state as an icon, or
+        SwitchKnob* ghostSwitch = nullptr;  // as a switch with a knob
+        Button* ghostButton = nullptr;      // the best run's ghost on or off
     };
     void SetParts(const Parts& parts);
 
@@ -62,6 +64,7 @@ public:
     bool IsSound() const { return _isSound; }
     bool IsVibro() const { return _isVibro; }
     bool IsGhost() const { return isGhost_; }
+    SwitchKnob* GhostSwitch() const { return ghostSwitch_.Get(); }
     float DefaultWidth() const { return _defaultX; }
     UiRect* MaskRect() const { return _maskRect.Get(); }
 
@@ -95,6 +98,7 @@ private:
     Ref<UiGroup> volumeGroup_;
     double lastSampleAt_ = -1;  // unscaled time of the last effects sample (-1: none yet)
     Ref<SwapSprite> spriteGhost_;
+    Ref<SwitchKnob> ghostSwitch_;
     Ref<Button> ghostButton_;
     bool isGhost_ = false;
 };

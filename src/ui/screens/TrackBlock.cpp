@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiGroup.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiTweens.h"
 #include "toolkit/AdManager.h"
 #include "ui/screens/ScreenServices.h"
@@ -57,6 +58,10 @@ void TrackBlock::SetData(const LevelDataset& track, int index) {
     if (Label* name = parts_.songNameText) name->SetText(track.SongName);
     if (Image* cover = parts_.songImage) cover->SetSprite(ScreenSprites::Of(world).Get(track.Sprite));
     if (track.SongDifficulty != SongDifficulty::Hard && parts_.isHardObject) {
+        // The stars and the best score move into the place the "HARD" tag leaves, under the name.
+        const float freed = UiRect::Of(*parts_.isHardObject).Size().x + kTagGap;
+        for (GameObject* o : {parts_.starsObject, parts_.scoreRecordObject})
+            if (o) UiRect::Of(*o).SetAnchoredX(UiRect::Of(*o).AnchoredPosition().x - freed);
         world.Destroy(*parts_.isHardObject);
         parts_.isHardObject = nullptr;
     }

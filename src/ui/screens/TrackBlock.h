@@ -25,6 +25,8 @@ class TrackBlock final : public Component {
 public:
     static constexpr std::string_view kBuyPlacementPrefix = "BUY_TRACK_";
     static constexpr float kReloadDelay = 0.2f;
+    // Between the "HARD" tag and the stars after it, in the card's units.
+    static constexpr float kTagGap = 14;
 
     struct Parts {
         Label* songNameText = nullptr;

@@ -41,6 +41,7 @@
 #include "ui/screens/PauseScreen.h"
 #include "ui/screens/ShopScreen.h"
 #include "ui/screens/SwapSprite.h"
+#include "ui/screens/SwitchKnob.h"
 #include "ui/screens/WinScreen.h"
 
 namespace sb {
@@ -182,6 +183,12 @@ TEST_F(RunScreens, EveryScoreRestartsTheScorePunchFromRest) {
     EXPECT_GE(smallest, 0.6f - 1e-3f);
     Seconds(0.2f);
     EXPECT_NEAR(scoreT.LocalScale().x, 1.0f, 1e-4f) << "back at rest once the last punch ends";
+    // The score's soft shadow says the same number (a stale "0" would show as a blot behind it).
+    std::vector<Label*> labels;
+    scoreT.Owner().FindAllInChildren<Label>(labels);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0]->Text(), "39");
+    EXPECT_EQ(labels[1]->Text(), "39");
 }
 
 TEST_F(RunScreens, AWingRescueCountsDownFourOnlyAtItsFirstUpdateThenThreeTwoOne) {
@@ -674,12 +681,39 @@ TEST_F(RunScreens, TheGhostSwitchIsOffByDefaultAndKeptInThePreferences) {
     ASSERT_NE(settings, nullptr);
     EXPECT_FALSE(settings->IsGhost());
     EXPECT_FALSE(GhostBall::Enabled(Prefs()));
+    // The switch's knob shows the state: at the track's right end when on, at its left when off.
+    SwitchKnob* knob = settings->GhostSwitch();
+    ASSERT_NE(knob, nullptr);
+    auto knobSide = [&] {
+        std::vector<Image*> images;
+        knob->Owner().FindAllInChildren<Image>(images);
+        for (Image* i : images)
+            if (i->Owner().Name() == "Knob") return UiRect::Of(i->Owner()).AnchoredPosition().x;
+        ADD_FAILURE() << "no knob";
+        return 0.0f;
+    };
+    EXPECT_FALSE(knob->IsOn());
+    EXPECT_LT(knobSide(), 0);
     settings->PressGhost();
     EXPECT_TRUE(settings->IsGhost());
     EXPECT_EQ(Prefs().GetInt(GhostBall::kSettingKey, 0), 1);
+    EXPECT_TRUE(knob->IsOn());
+    EXPECT_GT(knobSide(), 0);
     settings->PressGhost();
     EXPECT_FALSE(settings->IsGhost());
     EXPECT_EQ(Prefs().GetInt(GhostBall::kSettingKey, -1), 0);
+    EXPECT_LT(knobSide(), 0);
+
+    // Stored on, the next launch opens with the knob on.
+    settings->PressGhost();
+    ASSERT_TRUE(Prefs().Save());
+    Start();
+    settings = Menu()->Owner().FindInChildren<ButtonSettings>();
+    ASSERT_NE(settings, nullptr);
+    knob = settings->GhostSwitch();
+    ASSERT_NE(knob, nullptr);
+    EXPECT_TRUE(knob->IsOn());
+    EXPECT_GT(knobSide(), 0);
 }
 
 // ---------------------------------------------------------------- keyboard

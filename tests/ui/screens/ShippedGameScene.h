@@ -66,7 +66,7 @@ protected:
     // Starts the game and steps until the level scene is up (and its first frame ran).
     void Start() {
         world = std::make_unique<World>();
-        world->Input().SetScreen(1080, 1920);
+        world->Input().SetScreen(screenWidth, screenHeight);
         AudioService::Install(*world, nullptr);
         LocalDateService::Of(*world).SetClock(clock);
         // The local advert simulator, as a headless run has it: rewarded adverts play out at once.
@@ -134,6 +134,9 @@ protected:
     }
     void Seconds(float s) { world->StepFrames(int(s * 60.0f + 0.5f)); }
 
+    // The screen the game starts on, in pixels.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
     // Runs once the world exists, before the game's scenes are registered (a test's own services).
     std::function<void(World&)> beforeScenes;
     std::shared_ptr<FixedLocalClock> clock =
