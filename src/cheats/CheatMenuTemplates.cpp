@@ -67,8 +67,8 @@ UiRect& TopBand(GameObject& object, float top, float height, float left = 0, flo
     return Place(object, {0, 1}, {1, 1}, {left, -top - height}, {-right, -top});
 }
 
-Label& Text(World& world, std::string name, Transform& parent, std::string_view text, float size, Color color,
-            TextAlign align = TextAlign::MiddleLeft) {
+Label& PanelText(World& world, std::string name, Transform& parent, std::string_view text, float size,
+                 Color color, TextAlign align = TextAlign::MiddleLeft) {
     Label& l = MakeLabel(world, std::move(name), &parent, text, size, {}, {100, 100}, align);
     l.SetColor(color);
     return l;
@@ -101,7 +101,7 @@ void BuildSeparator(GameObject& root) {
     World& world = root.GetWorld();
     WidgetRoot(root, 96, false);
     CheatMenuSeparator& w = root.Add<CheatMenuSeparator>();
-    Label& title = Text(world, "Text", root.GetTransform(), "", 40, kAccentSoft);
+    Label& title = PanelText(world, "Text", root.GetTransform(), "", 40, kAccentSoft);
     title.SetBold(true);
     Place(title.Owner(), {0, 0}, {1, 1}, {12, 14}, {-12, 0});
     Image& line =
@@ -127,15 +127,15 @@ void BuildInputField(GameObject& root) {
     CheatMenuInputField& w = root.Add<CheatMenuInputField>();
     Transform& t = root.GetTransform();
 
-    Label& header = Text(world, "Header", t, "", kHeaderFont, kTitle);
+    Label& header = PanelText(world, "Header", t, "", kHeaderFont, kTitle);
     TopBand(header.Owner(), 14, 56, 28, 28);
 
     Image& box = MakeImage(world, "InputField", &t, {}, {}, kField, shapes.RoundedRect(18));
     Place(box.Owner(), {0, 0}, {1, 0}, {24, 22}, {-264, 118});
     TextField& field = box.Owner().Add<TextField>();
-    Label& shown = Text(world, "Text", box.GetTransform(), "", kBodyFont, kTitle);
+    Label& shown = PanelText(world, "Text", box.GetTransform(), "", kBodyFont, kTitle);
     Place(shown.Owner(), {0, 0}, {1, 1}, {22, 0}, {-22, 0});
-    Label& hint = Text(world, "Placeholder", box.GetTransform(), "Enter a value", kBodyFont, kMuted);
+    Label& hint = PanelText(world, "Placeholder", box.GetTransform(), "Enter a value", kBodyFont, kMuted);
     Place(hint.Owner(), {0, 0}, {1, 1}, {22, 0}, {-22, 0});
     field.SetTextLabel(&shown);
     field.SetPlaceholder(&hint);
@@ -155,17 +155,17 @@ void BuildSlider(GameObject& root) {
     CheatMenuSlider& w = root.Add<CheatMenuSlider>();
     Transform& t = root.GetTransform();
 
-    Label& header = Text(world, "Header", t, "", kHeaderFont, kTitle);
+    Label& header = PanelText(world, "Header", t, "", kHeaderFont, kTitle);
     TopBand(header.Owner(), 14, 56, 28, 200);
-    Label& value = Text(world, "Value", t, "", kHeaderFont, kAccentSoft, TextAlign::MiddleRight);
+    Label& value = PanelText(world, "Value", t, "", kHeaderFont, kAccentSoft, TextAlign::MiddleRight);
     value.SetBold(true);
     TopBand(value.Owner(), 14, 56, 600, 28);
 
-    Label& minText = Text(world, "Min", t, "", 30, kMuted, TextAlign::MiddleCenter);
+    Label& minText = PanelText(world, "Min", t, "", 30, kMuted, TextAlign::MiddleCenter);
     TopBand(minText.Owner(), 92, 64, 16, 0);
     UiRect::Of(minText.Owner()).SetAnchors({0, 1}, {0, 1});
     UiRect::Of(minText.Owner()).SetOffsets({16, -156}, {116, -92});
-    Label& maxText = Text(world, "Max", t, "", 30, kMuted, TextAlign::MiddleCenter);
+    Label& maxText = PanelText(world, "Max", t, "", 30, kMuted, TextAlign::MiddleCenter);
     UiRect::Of(maxText.Owner()).SetAnchors({1, 1}, {1, 1});
     UiRect::Of(maxText.Owner()).SetOffsets({-116, -156}, {-16, -92});
 
@@ -193,7 +193,7 @@ void BuildSlider(GameObject& root) {
     Place(check.Owner(), {0, 0}, {1, 1}, {8, 8}, {-8, -8});
     check.SetRaycastTarget(false);
     toggle.SetCheckGraphic(&check);
-    Label& caption = Text(world, "ToggleCaption", t, "Whole numbers", 32, kText);
+    Label& caption = PanelText(world, "ToggleCaption", t, "Whole numbers", 32, kText);
     Place(caption.Owner(), {0, 0}, {1, 0}, {110, 22}, {-28, 86});
 
     w.headerText = &header;
@@ -211,12 +211,12 @@ void BuildDropdown(GameObject& root) {
     CheatMenuDropdown& w = root.Add<CheatMenuDropdown>();
     Transform& t = root.GetTransform();
 
-    Label& header = Text(world, "Header", t, "", kHeaderFont, kTitle);
+    Label& header = PanelText(world, "Header", t, "", kHeaderFont, kTitle);
     TopBand(header.Owner(), 14, 56, 28, 28);
     Image& box = MakeImage(world, "Dropdown", &t, {}, {}, kField, shapes.RoundedRect(18));
     Place(box.Owner(), {0, 0}, {1, 0}, {24, 22}, {-24, 118});
     Dropdown& dropdown = box.Owner().Add<Dropdown>();
-    Label& caption = Text(world, "Caption", box.GetTransform(), "", kBodyFont, kTitle);
+    Label& caption = PanelText(world, "Caption", box.GetTransform(), "", kBodyFont, kTitle);
     Place(caption.Owner(), {0, 0}, {1, 1}, {22, 0}, {-90, 0});
     Image& arrow =
         MakeImage(world, "Arrow", &box.GetTransform(), {}, {}, kAccentSoft, shapes.Icon(IconKind::Arrow));
@@ -240,7 +240,7 @@ void BuildColorPicker(GameObject& root) {
     CheatMenuColorPicker& w = root.Add<CheatMenuColorPicker>();
     Transform& t = root.GetTransform();
 
-    Label& label = Text(world, "Text", t, "", kHeaderFont, kTitle);
+    Label& label = PanelText(world, "Text", t, "", kHeaderFont, kTitle);
     TopBand(label.Owner(), 14, 56, 28, 28);
     GameObject& pickerObject = MakeUiObject(world, "ColorPicker", &t, {}, {800, 420});
     TopBand(pickerObject, 84, 420, 28, 28);
@@ -299,7 +299,7 @@ void BuildPanel(GameObject& root, const std::shared_ptr<const WidgetsContainer>&
     Place(card.Owner(), {0, 0}, {1, 1}, {40, 120}, {-40, -120});
     Transform& c = card.GetTransform();
 
-    Label& title = Text(world, "Title", c, "Cheats", 60, kTitle);
+    Label& title = PanelText(world, "Title", c, "Cheats", 60, kTitle);
     title.SetBold(true);
     TopBand(title.Owner(), 30, 100, 48, 180);
     Image& closeImage = MakeImage(world, "CloseButton", &c, {}, {}, kNeutralButton, shapes.Circle(128));
