@@ -10,11 +10,13 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "Figures.h"
 #include "app/AutoplayBot.h"
@@ -140,6 +142,36 @@ void BuildTrackScene(World& world, int platforms) {
     fx.Add<ParticleSystem>(ps).SetMaterial(Make("glow", ShaderKind::Additive, Color(1, 0.9f, 0.6f)));
 }
 
+// SKYBEAT_BENCH_LEAVE_OUT=sky,opaque,blended,soft,composite,sprites,ui (any of them) leaves those
+// parts out of every frame, to see what each costs (compare the frame with and without one part).
+uint32_t LeftOutParts() {
+    const char* list = std::getenv("SKYBEAT_BENCH_LEAVE_OUT");
+    if (!list) return 0;
+    static const std::pair<const char*, FramePart> kNames[] = {{"sky", FramePart::Sky},
+                                                               {"opaque", FramePart::OpaqueSurfaces},
+                                                               {"blended", FramePart::BlendedSurfaces},
+                                                               {"soft", FramePart::SoftLayers},
+                                                               {"composite", FramePart::Composite},
+                                                               {"sprites", FramePart::Sprites},
+                                                               {"ui", FramePart::Ui}};
+    uint32_t parts = 0;
+    std::string rest = list;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string name = rest.substr(0, comma);
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+        bool known = false;
+        for (const auto& [key, part] : kNames)
+            if (name == key) {
+                parts |= Bit(part);
+                known = true;
+            }
+        if (!known && !name.empty())
+            std::fprintf(stderr, "SKYBEAT_BENCH_LEAVE_OUT: no part \"%s\"\n", name.c_str());
+    }
+    return parts;
+}
+
 enum class Screen { Hud, Menu };
 
 // The UI over the track, at the reference resolution: the in-game HUD of a run (score, progress bar,
@@ -210,6 +242,7 @@ struct Fixture {
             renderer.reset();
             return;
         }
+        renderer->SetLeftOut(LeftOutParts());
         BuildTrackScene(world, platforms);
         BuildScreen(world, screen);
         // Two seconds in: uploads done, glyphs rasterised, buffers at size, the particle effect full.
@@ -247,6 +280,12 @@ std::string FigureKey(const std::string& name) {
     return threads && *threads ? "render." + name + ".lp" + threads : "render." + name;
 }
 
+// The tenth percentile of frames sorted by Median: on a shared machine the figure least disturbed by
+// other work, for comparing two builds or parts left out.
+double Tenth(const std::vector<double>& sorted) {
+    return sorted.empty() ? 0.0 : sorted[sorted.size() / 10];
+}
+
 // World step + draw + glFinish: the whole frame on the CPU and the (software) GPU. Each frame is timed
 // on its own; the median frame is the figure.
 void WholeFrame(benchmark::State& state, Screen screen, const char* figure) {
@@ -270,6 +309,7 @@ void WholeFrame(benchmark::State& state, Screen screen, const char* figure) {
     Report(state, f, allocated, frames);
     const double median = sb::bench::Median(millis);
     state.counters["median_ms"] = median;
+    state.counters["p10_ms"] = Tenth(millis);
     if (figure) {
         sb::bench::AddFigure(FigureKey(std::string(figure) + "_frame_ms"), median, "ms", "<=", 8);
         sb::bench::AddFigure(FigureKey(std::string(figure) + "_draw_calls"),
@@ -334,6 +374,7 @@ void BM_GameLevelFrame(benchmark::State& state) {
         state.SkipWithError("shaders did not build");
         return;
     }
+    renderer->SetLeftOut(LeftOutParts());
     const auto data = std::filesystem::temp_directory_path() / "skybeat-bench-render-game";
     std::filesystem::remove_all(data);
     {
@@ -378,6 +419,7 @@ void BM_GameLevelFrame(benchmark::State& state) {
         state.counters["particles"] = s.particles;
         const double median = sb::bench::Median(millis);
         state.counters["median_ms"] = median;
+        state.counters["p10_ms"] = Tenth(millis);
         sb::bench::AddFigure(FigureKey("game_level_frame_ms"), median, "ms", "<=", 8);
         sb::bench::AddFigure(FigureKey("game_level_draw_calls"), s.drawCalls, "calls", "<=", 99);
         renderer.reset();

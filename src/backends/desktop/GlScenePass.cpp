@@ -137,6 +137,12 @@ void GlScenePass::Clear(World& world, const Camera& camera, DrawStats& stats) {
     fogColor_ = background;
     switch (camera.ClearMode()) {
         case CameraClear::Sky:
+            if (sky && (leftOut_ & Bit(FramePart::Sky))) {
+                fogColor_ = sky->HasColor("_Color2") ? sky->GetColor("_Color2") : background;
+                glClearColor(background.r, background.g, background.b, background.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            }
             if (sky) {
                 const Color top = sky->HasColor("_Color1") ? sky->GetColor("_Color1") : SurfaceColor(*sky);
                 const Color bottom = sky->HasColor("_Color2") ? sky->GetColor("_Color2") : top;
@@ -378,9 +384,11 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
     GlProgram::Set(pu_.fogRange, fogRange_);
     glDisable(GL_CULL_FACE);
     // The large soft layers first (they lie behind the small sprites near the camera), then the rest.
-    const bool reducedDrawn = anyReduced && DrawReducedParticles(viewport, stats);
-    for (const ParticleBatch& batch : particleBatches_)
-        if (batch.drawn > 0 && !(batch.reduced && reducedDrawn)) DrawParticleBatch(batch, false, stats);
+    const bool softLeftOut = leftOut_ & Bit(FramePart::SoftLayers);
+    const bool reducedDrawn = anyReduced && (softLeftOut || DrawReducedParticles(viewport, stats));
+    if (!(leftOut_ & Bit(FramePart::Sprites)))
+        for (const ParticleBatch& batch : particleBatches_)
+            if (batch.drawn > 0 && !(batch.reduced && reducedDrawn)) DrawParticleBatch(batch, false, stats);
     glEnable(GL_CULL_FACE);
 }
 
@@ -499,7 +507,7 @@ bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stat
                                       {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
             tx = end;
         }
-    if (compositeVertices_.empty()) return true;
+    if (compositeVertices_.empty() || (leftOut_ & Bit(FramePart::Composite))) return true;
     composite_.Use();
     GlProgram::Set(compositeTexture_, 0);
     glBindTexture(GL_TEXTURE_2D, reduced_.ColorTexture());
@@ -569,8 +577,8 @@ void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox&
         GlProgram::Set(mu_.fogColor, fogColor_);
         GlProgram::Set(mu_.fogRange, fogRange_);
         glActiveTexture(GL_TEXTURE0);
-        DrawItems(opaque_, false, stats);
-        DrawItems(blended_, true, stats);
+        if (!(leftOut_ & Bit(FramePart::OpaqueSurfaces))) DrawItems(opaque_, false, stats);
+        if (!(leftOut_ & Bit(FramePart::BlendedSurfaces))) DrawItems(blended_, true, stats);
     }
     if (!overlay) DrawParticles(world, camera, viewProjection, frustum, PixelBox{x, y, w, h}, stats);
 
