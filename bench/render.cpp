@@ -144,8 +144,8 @@ void BuildTrackScene(World& world, int platforms) {
 
 // SKYBEAT_BENCH_LEAVE_OUT=sky,opaque,blended,soft,composite,sprites,ui (any of them) leaves those
 // parts out of every frame, to see what each costs (compare the frame with and without one part).
-uint32_t LeftOutParts() {
-    const char* list = std::getenv("SKYBEAT_BENCH_LEAVE_OUT");
+uint32_t PartsNamed(const char* variable) {
+    const char* list = std::getenv(variable);
     if (!list) return 0;
     static const std::pair<const char*, FramePart> kNames[] = {{"sky", FramePart::Sky},
                                                                {"opaque", FramePart::OpaqueSurfaces},
@@ -166,11 +166,38 @@ uint32_t LeftOutParts() {
                 parts |= Bit(part);
                 known = true;
             }
-        if (!known && !name.empty())
-            std::fprintf(stderr, "SKYBEAT_BENCH_LEAVE_OUT: no part \"%s\"\n", name.c_str());
+        if (!known && !name.empty()) std::fprintf(stderr, "%s: no part \"%s\"\n", variable, name.c_str());
     }
     return parts;
 }
+
+uint32_t LeftOutParts() {
+    return PartsNamed("SKYBEAT_BENCH_LEAVE_OUT");
+}
+
+// SKYBEAT_BENCH_ALTERNATE=<parts, as above>: every other timed frame also leaves those parts out, and
+// the counters with_ms / without_ms are the medians of either set of frames. Both sets share the
+// machine's load, so on a busy machine the difference is what the parts cost where two separate runs
+// would differ by more than that.
+struct Alternation {
+    uint32_t base = LeftOutParts();
+    uint32_t parts = PartsNamed("SKYBEAT_BENCH_ALTERNATE");
+    std::vector<double> with, without;
+    long long frame = 0;
+    bool Active() const { return parts != 0; }
+    // Before the frame: what to leave out of it.
+    uint32_t Next() const { return (Active() && frame % 2) ? base | parts : base; }
+    void Record(double ms) {
+        if (!Active()) return;
+        (frame % 2 ? without : with).push_back(ms);
+        ++frame;
+    }
+    void Report(benchmark::State& state) {
+        if (!Active()) return;
+        state.counters["with_ms"] = sb::bench::Median(with);
+        state.counters["without_ms"] = sb::bench::Median(without);
+    }
+};
 
 enum class Screen { Hud, Menu };
 
@@ -298,13 +325,17 @@ void WholeFrame(benchmark::State& state, Screen screen, const char* figure) {
     millis.reserve(size_t(state.max_iterations));
     sb::test::AllocationCounter allocations;
     long long frames = 0;
+    Alternation alternation;
     for (auto _ : state) {
+        f.renderer->SetLeftOut(alternation.Next());
         const auto start = std::chrono::steady_clock::now();
         f.Frame();
         millis.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        alternation.Record(millis.back());
         ++frames;
     }
+    alternation.Report(state);
     const auto allocated = static_cast<long long>(allocations.Allocations());
     Report(state, f, allocated, frames);
     const double median = sb::bench::Median(millis);
@@ -406,12 +437,16 @@ void BM_GameLevelFrame(benchmark::State& state) {
         }
         std::vector<double> millis;
         millis.reserve(size_t(state.max_iterations));
+        Alternation alternation;
         for (auto _ : state) {
+            renderer->SetLeftOut(alternation.Next());
             const auto start = std::chrono::steady_clock::now();
             frame();
             millis.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            alternation.Record(millis.back());
         }
+        alternation.Report(state);
         const DrawStats& s = renderer->LastFrame();
         state.counters["draw_calls"] = s.drawCalls;
         state.counters["triangles"] = double(s.triangles);

@@ -83,9 +83,10 @@ private:
         uint32_t indexCount = 0;
         float depth = 0;  // along the view axis, for far-to-near blending
         bool mirrored = false;
+        bool textured = false;  // the material has a texture (else the program without a texel fetch)
     };
     struct MeshUniforms {
-        int viewProjection = -1, textureTransform = -1, texture = -1, color = -1, lit = -1, additive = -1;
+        int viewProjection = -1, textureTransform = -1, texture = -1, color = -1, additive = -1;
         int lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1, fogColor = -1,
             fogRange = -1;
     };
@@ -118,12 +119,18 @@ private:
     void DrawParticleBatch(const ParticleBatch& batch, bool reduced, DrawStats& stats);
     static void ApplyBlend(ShaderKind kind);
 
-    GlProgram sky_, mesh_, particle_, composite_;
+    // The mesh programs, lit or not and textured or not (a fragment shader does only what its
+    // material needs): MeshProgram(lit, textured) is the index.
+    static constexpr int kMeshPrograms = 4;
+    static constexpr int MeshProgram(bool lit, bool textured) { return (lit ? 0 : 2) + (textured ? 0 : 1); }
+    static constexpr bool MeshLit(int program) { return program < 2; }
+    static constexpr bool MeshTextured(int program) { return program % 2 == 0; }
+    GlProgram sky_, mesh_[kMeshPrograms], particle_, composite_;
     int compositeTexture_ = -1;
     uint32_t compositeVao_ = 0, compositeBuffer_ = 0;
     GlReducedTarget reduced_;
     int skyTop_ = -1, skyBottom_ = -1;
-    MeshUniforms mu_;
+    MeshUniforms mu_[kMeshPrograms];
     ParticleUniforms pu_;
     uint32_t emptyVao_ = 0;
     uint32_t instanceBuffer_ = 0;

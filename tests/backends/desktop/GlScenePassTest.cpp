@@ -1,6 +1,9 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "GlTestWindow.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -229,6 +232,34 @@ TEST_F(GlScenePassTest, BlendingFogAndOverlayCameras) {
         EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2), kGreen, 2)) << Pixel(kWidth / 2, kHeight / 2);
         EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2 + 80), kRed, 2)) << "base picture around it";
         EXPECT_EQ(stats.drawCalls, 2);
+    }
+}
+
+// The fog's amount is worked out per vertex: a surface that crosses the fog's start must still fade in
+// from there, as if each pixel's distance were measured, not from its near end (clamped vertices would
+// put fog on the near half). A red floor of 20-unit tiles under a camera 10 units up, far clip 100, fog
+// from 40 to 100 toward the horizon's green; each row of the centre column shows one distance.
+TEST_F(GlScenePassTest, FogFollowsTheDistanceAcrossLargeSurfaces) {
+    World world;
+    RenderSettings::Of(world).SetSkybox(Material::SkyGradient("sky", Color(0, 0, 1), Color(0, 1, 0)));
+    Camera& camera = AddCamera(world, {0, 10, 0}, CameraClear::Sky);
+    camera.SetClipPlanes(0.3f, 100);
+    renderer_->SetFog(FogSettings{});
+    for (int i = 0; i < 5; ++i)
+        AddMesh(world, MakeQuad({4, 20}), Unlit(Color(1, 0, 0)), {0, 0, 20.0f + 20.0f * float(i)})
+            .GetTransform()
+            .SetEulerAngles({90, 0, 0});
+    Draw(world);
+    const float tanHalf = std::tan(30.0f * 3.14159265f / 180.0f);
+    for (float z : {20.0f, 36.0f, 40.0f, 44.0f, 60.0f, 80.0f}) {
+        const float ndc = -10.0f / z / tanHalf;
+        const int row = int((ndc * 0.5f + 0.5f) * float(kHeight));
+        const float distance = std::sqrt(100.0f + z * z);
+        const float fog = std::clamp((distance - 40.0f) / 60.0f, 0.0f, 1.0f);
+        const Rgb expected{uint8_t(std::lround(255 * (1 - fog))), uint8_t(std::lround(255 * fog)), 0};
+        EXPECT_TRUE(test::Near(Pixel(kWidth / 2, row), expected, 6))
+            << "floor " << z << " units ahead (row " << row << "): " << Pixel(kWidth / 2, row)
+            << ", expected " << expected;
     }
 }
 
