@@ -77,6 +77,37 @@ TEST_F(GlScenePassTest, SkyGradientBehindAnUnlitBox) {
     EXPECT_EQ(stats.drawCalls, 2);  // the sky and the box
 }
 
+// The benchmark's switch for what a part of the frame costs: a part left out is not drawn, and the
+// rest of the picture stays as it was.
+TEST_F(GlScenePassTest, LeftOutPartsAreNotDrawn) {
+    struct Case {
+        uint32_t leftOut;
+        Rgb centre;  // the box, or what is behind it
+        Rgb bottom;  // the sky's bottom row beside the box
+        int drawCalls;
+    };
+    const Rgb background{0, 0, 0};
+    const Case cases[] = {
+        {0, kRed, kGreen, 2},
+        {Bit(FramePart::Sky), kRed, background, 1},
+        {Bit(FramePart::OpaqueSurfaces), Rgb{0, 128, 128}, kGreen, 1},
+        {Bit(FramePart::Sky) | Bit(FramePart::OpaqueSurfaces), background, background, 0},
+    };
+    for (const Case& c : cases) {
+        World world;
+        RenderSettings::Of(world).SetSkybox(Material::SkyGradient("sky", Color(0, 0, 1), Color(0, 1, 0)));
+        AddCamera(world, {0, 0, -5}, CameraClear::Sky);
+        AddMesh(world, MakeBox({2, 2, 2}), Unlit(Color(1, 0, 0)), {0, 0, 0});
+        renderer_->SetLeftOut(c.leftOut);
+        const DrawStats& stats = Draw(world);
+        EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2), c.centre, 4))
+            << "left out " << c.leftOut << ": " << Pixel(kWidth / 2, kHeight / 2);
+        EXPECT_TRUE(test::Near(Pixel(4, 1), c.bottom, 4)) << "left out " << c.leftOut << ": " << Pixel(4, 1);
+        EXPECT_EQ(stats.drawCalls, c.drawCalls) << "left out " << c.leftOut;
+    }
+    renderer_->SetLeftOut(0);
+}
+
 // The same shader bodies serve the later browser build: with the "300 es" prefix they must build and
 // draw the same picture (desktop drivers with ES 3 compatibility accept that dialect too).
 TEST_F(GlScenePassTest, ShadersBuildAndDrawInBothDialects) {
