@@ -10,11 +10,13 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "Figures.h"
 #include "app/AutoplayBot.h"
@@ -140,6 +142,63 @@ void BuildTrackScene(World& world, int platforms) {
     fx.Add<ParticleSystem>(ps).SetMaterial(Make("glow", ShaderKind::Additive, Color(1, 0.9f, 0.6f)));
 }
 
+// SKYBEAT_BENCH_LEAVE_OUT=sky,opaque,blended,soft,composite,sprites,ui (any of them) leaves those
+// parts out of every frame, to see what each costs (compare the frame with and without one part).
+uint32_t PartsNamed(const char* variable) {
+    const char* list = std::getenv(variable);
+    if (!list) return 0;
+    static const std::pair<const char*, FramePart> kNames[] = {{"sky", FramePart::Sky},
+                                                               {"opaque", FramePart::OpaqueSurfaces},
+                                                               {"blended", FramePart::BlendedSurfaces},
+                                                               {"soft", FramePart::SoftLayers},
+                                                               {"composite", FramePart::Composite},
+                                                               {"sprites", FramePart::Sprites},
+                                                               {"ui", FramePart::Ui}};
+    uint32_t parts = 0;
+    std::string rest = list;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string name = rest.substr(0, comma);
+        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+        bool known = false;
+        for (const auto& [key, part] : kNames)
+            if (name == key) {
+                parts |= Bit(part);
+                known = true;
+            }
+        if (!known && !name.empty()) std::fprintf(stderr, "%s: no part \"%s\"\n", variable, name.c_str());
+    }
+    return parts;
+}
+
+uint32_t LeftOutParts() {
+    return PartsNamed("SKYBEAT_BENCH_LEAVE_OUT");
+}
+
+// SKYBEAT_BENCH_ALTERNATE=<parts, as above>: every other timed frame also leaves those parts out, and
+// the counters with_ms / without_ms are the medians of either set of frames. Both sets share the
+// machine's load, so on a busy machine the difference is what the parts cost where two separate runs
+// would differ by more than that.
+struct Alternation {
+    uint32_t base = LeftOutParts();
+    uint32_t parts = PartsNamed("SKYBEAT_BENCH_ALTERNATE");
+    std::vector<double> with, without;
+    long long frame = 0;
+    bool Active() const { return parts != 0; }
+    // Before the frame: what to leave out of it.
+    uint32_t Next() const { return (Active() && frame % 2) ? base | parts : base; }
+    void Record(double ms) {
+        if (!Active()) return;
+        (frame % 2 ? without : with).push_back(ms);
+        ++frame;
+    }
+    void Report(benchmark::State& state) {
+        if (!Active()) return;
+        state.counters["with_ms"] = sb::bench::Median(with);
+        state.counters["without_ms"] = sb::bench::Median(without);
+    }
+};
+
 enum class Screen { Hud, Menu };
 
 // The UI over the track, at the reference resolution: the in-game HUD of a run (score, progress bar,
@@ -210,6 +269,7 @@ struct Fixture {
             renderer.reset();
             return;
         }
+        renderer->SetLeftOut(LeftOutParts());
         BuildTrackScene(world, platforms);
         BuildScreen(world, screen);
         // Two seconds in: uploads done, glyphs rasterised, buffers at size, the particle effect full.
@@ -247,6 +307,12 @@ std::string FigureKey(const std::string& name) {
     return threads && *threads ? "render." + name + ".lp" + threads : "render." + name;
 }
 
+// The tenth percentile of frames sorted by Median: on a shared machine the figure least disturbed by
+// other work, for comparing two builds or parts left out.
+double Tenth(const std::vector<double>& sorted) {
+    return sorted.empty() ? 0.0 : sorted[sorted.size() / 10];
+}
+
 // World step + draw + glFinish: the whole frame on the CPU and the (software) GPU. Each frame is timed
 // on its own; the median frame is the figure.
 void WholeFrame(benchmark::State& state, Screen screen, const char* figure) {
@@ -259,17 +325,22 @@ void WholeFrame(benchmark::State& state, Screen screen, const char* figure) {
     millis.reserve(size_t(state.max_iterations));
     sb::test::AllocationCounter allocations;
     long long frames = 0;
+    Alternation alternation;
     for (auto _ : state) {
+        f.renderer->SetLeftOut(alternation.Next());
         const auto start = std::chrono::steady_clock::now();
         f.Frame();
         millis.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        alternation.Record(millis.back());
         ++frames;
     }
+    alternation.Report(state);
     const auto allocated = static_cast<long long>(allocations.Allocations());
     Report(state, f, allocated, frames);
     const double median = sb::bench::Median(millis);
     state.counters["median_ms"] = median;
+    state.counters["p10_ms"] = Tenth(millis);
     if (figure) {
         sb::bench::AddFigure(FigureKey(std::string(figure) + "_frame_ms"), median, "ms", "<=", 8);
         sb::bench::AddFigure(FigureKey(std::string(figure) + "_draw_calls"),
@@ -334,6 +405,7 @@ void BM_GameLevelFrame(benchmark::State& state) {
         state.SkipWithError("shaders did not build");
         return;
     }
+    renderer->SetLeftOut(LeftOutParts());
     const auto data = std::filesystem::temp_directory_path() / "skybeat-bench-render-game";
     std::filesystem::remove_all(data);
     {
@@ -365,12 +437,16 @@ void BM_GameLevelFrame(benchmark::State& state) {
         }
         std::vector<double> millis;
         millis.reserve(size_t(state.max_iterations));
+        Alternation alternation;
         for (auto _ : state) {
+            renderer->SetLeftOut(alternation.Next());
             const auto start = std::chrono::steady_clock::now();
             frame();
             millis.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            alternation.Record(millis.back());
         }
+        alternation.Report(state);
         const DrawStats& s = renderer->LastFrame();
         state.counters["draw_calls"] = s.drawCalls;
         state.counters["triangles"] = double(s.triangles);
@@ -378,6 +454,7 @@ void BM_GameLevelFrame(benchmark::State& state) {
         state.counters["particles"] = s.particles;
         const double median = sb::bench::Median(millis);
         state.counters["median_ms"] = median;
+        state.counters["p10_ms"] = Tenth(millis);
         sb::bench::AddFigure(FigureKey("game_level_frame_ms"), median, "ms", "<=", 8);
         sb::bench::AddFigure(FigureKey("game_level_draw_calls"), s.drawCalls, "calls", "<=", 99);
         renderer.reset();

@@ -56,7 +56,7 @@ void GlRenderer::Render(World& world, const PixelBox& picture, int targetWidth, 
 
     // The UI's lists for this screen size, built before any camera draws.
     // (The lists keep their buffers from frame to frame; the builder resizes them to the canvases.)
-    UiSystem* ui = world.Service<UiSystem>();
+    UiSystem* ui = (leftOut_ & Bit(FramePart::Ui)) ? nullptr : world.Service<UiSystem>();
     if (ui) {
         ui->Renderer().Build(width, height, lists_);
         ui_.Sync(ui->Textures());

@@ -28,6 +28,11 @@ public:
     // Builds programs and buffers; false (logged) when the driver refuses them.
     bool Init(GlslDialect dialect = GlslDialect::Desktop330);
     void SetFog(const FogSettings& fog) { scene_.SetFog(fog); }
+    // FramePart bits of what to leave out of every frame: a benchmark's switch for what each part costs.
+    void SetLeftOut(uint32_t parts) {
+        leftOut_ = parts;
+        scene_.SetLeftOut(parts);
+    }
 
     // Draws the frame into the whole bound framebuffer of `width` x `height` pixels.
     void Render(World& world, int width, int height);
@@ -45,6 +50,7 @@ private:
     GlScenePass scene_;
     GlUiPass ui_;
     DrawStats stats_;
+    uint32_t leftOut_ = 0;
     int64_t frames_ = 0;
     std::vector<Camera*> cameras_;
     std::vector<Camera*> overlays_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "backends/desktop/DrawStats.h"
 #include "backends/desktop/ShaderSources.h"
@@ -71,25 +72,28 @@ GlScenePass::~GlScenePass() {
 
 bool GlScenePass::Init(GlslDialect dialect) {
     if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, dialect) ||
-        !mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, dialect) ||
         !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, dialect) ||
         !composite_.Build("composite", shaders::kCompositeVertex, shaders::kCompositeFragment, dialect))
         return false;
+    for (int i = 0; i < kMeshPrograms; ++i) {
+        const bool lit = MeshLit(i), textured = MeshTextured(i);
+        const std::string defines =
+            std::string(lit ? shaders::kMeshLitDefine : "") + (textured ? shaders::kMeshTexturedDefine : "");
+        const char* names[] = {"lit textured mesh", "lit mesh", "textured mesh", "unlit mesh"};
+        if (!mesh_[i].Build(names[i], defines + shaders::kMeshVertex, defines + shaders::kMeshFragment,
+                            dialect))
+            return false;
+    }
     compositeTexture_ = composite_.Uniform("uTexture");
     skyTop_ = sky_.Uniform("uTop");
     skyBottom_ = sky_.Uniform("uBottom");
-    mu_ = {mesh_.Uniform("uViewProjection"),
-           mesh_.Uniform("uTextureTransform"),
-           mesh_.Uniform("uTexture"),
-           mesh_.Uniform("uColor"),
-           mesh_.Uniform("uLit"),
-           mesh_.Uniform("uAdditive"),
-           mesh_.Uniform("uLightDirection"),
-           mesh_.Uniform("uLightColor"),
-           mesh_.Uniform("uAmbient"),
-           mesh_.Uniform("uCameraPosition"),
-           mesh_.Uniform("uFogColor"),
-           mesh_.Uniform("uFogRange")};
+    for (int i = 0; i < kMeshPrograms; ++i)
+        mu_[i] = {mesh_[i].Uniform("uViewProjection"), mesh_[i].Uniform("uTextureTransform"),
+                  mesh_[i].Uniform("uTexture"),        mesh_[i].Uniform("uColor"),
+                  mesh_[i].Uniform("uAdditive"),       mesh_[i].Uniform("uLightDirection"),
+                  mesh_[i].Uniform("uLightColor"),     mesh_[i].Uniform("uAmbient"),
+                  mesh_[i].Uniform("uCameraPosition"), mesh_[i].Uniform("uFogColor"),
+                  mesh_[i].Uniform("uFogRange")};
     pu_ = {particle_.Uniform("uViewProjection"), particle_.Uniform("uTexture"),
            particle_.Uniform("uColor"),          particle_.Uniform("uAdditive"),
            particle_.Uniform("uCameraPosition"), particle_.Uniform("uFogColor"),
@@ -137,6 +141,12 @@ void GlScenePass::Clear(World& world, const Camera& camera, DrawStats& stats) {
     fogColor_ = background;
     switch (camera.ClearMode()) {
         case CameraClear::Sky:
+            if (sky && (leftOut_ & Bit(FramePart::Sky))) {
+                fogColor_ = sky->HasColor("_Color2") ? sky->GetColor("_Color2") : background;
+                glClearColor(background.r, background.g, background.b, background.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            }
             if (sky) {
                 const Color top = sky->HasColor("_Color1") ? sky->GetColor("_Color1") : SurfaceColor(*sky);
                 const Color bottom = sky->HasColor("_Color2") ? sky->GetColor("_Color2") : top;
@@ -204,6 +214,7 @@ void GlScenePass::Collect(World& world, const Camera& camera, const Frustum& fru
             item.material = material;
             item.model = &model;
             item.texture = textures_.ForTexture(material->MainTexture(), stats);
+            item.textured = material->MainTexture() != nullptr;
             item.firstIndex = subs[i].firstIndex;
             item.indexCount = subs[i].indexCount;
             item.depth = depth;
@@ -248,24 +259,34 @@ void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStat
     size_t first = blended ? opaque_.size() : 0;
     const Material* bound = nullptr;
     uint32_t boundTexture = 0;
+    int program = -1;  // which of mesh_ is in use
     for (size_t i = 0; i < items.size();) {
         size_t end = i + 1;
         while (end < items.size() && SameBatch(items[i], items[end]))
             ++end;
         const DrawItem& item = items[i];
         if (depthOnly) {
+            // The caller's untextured program: only the depth counts.
             if (!bound) ApplyBlend(ShaderKind::Unlit);
             bound = item.material;
-        } else if (item.material != bound) {
-            bound = item.material;
-            const ShaderKind kind = bound->Kind();
-            ApplyBlend(kind);
-            GlProgram::Set(mu_.color, SurfaceColor(*bound));
-            const Vector2 scale = bound->MainTextureScale(), offset = bound->MainTextureOffset();
-            if (mu_.textureTransform >= 0)
-                glUniform4f(mu_.textureTransform, scale.x, scale.y, offset.x, offset.y);
-            GlProgram::Set(mu_.lit, kind == ShaderKind::Lit ? 1.0f : 0.0f);
-            GlProgram::Set(mu_.additive, kind == ShaderKind::Additive ? 1.0f : 0.0f);
+        } else {
+            const int wanted = MeshProgram(item.material->Kind() == ShaderKind::Lit, item.textured);
+            if (wanted != program) {
+                program = wanted;
+                mesh_[program].Use();
+                bound = nullptr;  // the material's uniforms are the program's own
+            }
+            if (item.material != bound) {
+                bound = item.material;
+                const MeshUniforms& u = mu_[program];
+                const ShaderKind kind = bound->Kind();
+                ApplyBlend(kind);
+                GlProgram::Set(u.color, SurfaceColor(*bound));
+                const Vector2 scale = bound->MainTextureScale(), offset = bound->MainTextureOffset();
+                if (u.textureTransform >= 0)
+                    glUniform4f(u.textureTransform, scale.x, scale.y, offset.x, offset.y);
+                GlProgram::Set(u.additive, kind == ShaderKind::Additive ? 1.0f : 0.0f);
+            }
         }
         if (item.texture != boundTexture) {
             boundTexture = item.texture;
@@ -378,9 +399,11 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
     GlProgram::Set(pu_.fogRange, fogRange_);
     glDisable(GL_CULL_FACE);
     // The large soft layers first (they lie behind the small sprites near the camera), then the rest.
-    const bool reducedDrawn = anyReduced && DrawReducedParticles(viewport, stats);
-    for (const ParticleBatch& batch : particleBatches_)
-        if (batch.drawn > 0 && !(batch.reduced && reducedDrawn)) DrawParticleBatch(batch, false, stats);
+    const bool softLeftOut = leftOut_ & Bit(FramePart::SoftLayers);
+    const bool reducedDrawn = anyReduced && (softLeftOut || DrawReducedParticles(viewport, stats));
+    if (!(leftOut_ & Bit(FramePart::Sprites)))
+        for (const ParticleBatch& batch : particleBatches_)
+            if (batch.drawn > 0 && !(batch.reduced && reducedDrawn)) DrawParticleBatch(batch, false, stats);
     glEnable(GL_CULL_FACE);
 }
 
@@ -448,7 +471,7 @@ bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stat
     if (!opaque_.empty()) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glEnable(GL_CULL_FACE);
-        mesh_.Use();
+        mesh_[MeshProgram(false, false)].Use();
         DrawItems(opaque_, false, stats, true);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_CULL_FACE);
@@ -499,7 +522,7 @@ bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stat
                                       {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
             tx = end;
         }
-    if (compositeVertices_.empty()) return true;
+    if (compositeVertices_.empty() || (leftOut_ & Bit(FramePart::Composite))) return true;
     composite_.Use();
     GlProgram::Set(compositeTexture_, 0);
     glBindTexture(GL_TEXTURE_2D, reduced_.ColorTexture());
@@ -556,21 +579,24 @@ void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox&
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
                      instances_.data(), GL_STREAM_DRAW);
-        mesh_.Use();
-        GlProgram::Set(mu_.viewProjection, viewProjection);
-        GlProgram::Set(mu_.texture, 0);
         const RenderSettings* settings = world.Service<RenderSettings>();
         const RenderSettings defaults;
         const RenderSettings& light = settings ? *settings : defaults;
-        GlProgram::Set(mu_.lightDirection, light.LightDirection());
-        GlProgram::Set(mu_.lightColor, light.LightColor());
-        GlProgram::Set(mu_.ambient, light.AmbientColor());
-        GlProgram::Set(mu_.cameraPosition, eye);
-        GlProgram::Set(mu_.fogColor, fogColor_);
-        GlProgram::Set(mu_.fogRange, fogRange_);
+        for (int i = kMeshPrograms - 1; i >= 0; --i) {
+            const MeshUniforms& u = mu_[i];
+            mesh_[i].Use();
+            GlProgram::Set(u.viewProjection, viewProjection);
+            GlProgram::Set(u.texture, 0);
+            GlProgram::Set(u.lightDirection, light.LightDirection());
+            GlProgram::Set(u.lightColor, light.LightColor());
+            GlProgram::Set(u.ambient, light.AmbientColor());
+            GlProgram::Set(u.cameraPosition, eye);
+            GlProgram::Set(u.fogColor, fogColor_);
+            GlProgram::Set(u.fogRange, fogRange_);
+        }
         glActiveTexture(GL_TEXTURE0);
-        DrawItems(opaque_, false, stats);
-        DrawItems(blended_, true, stats);
+        if (!(leftOut_ & Bit(FramePart::OpaqueSurfaces))) DrawItems(opaque_, false, stats);
+        if (!(leftOut_ & Bit(FramePart::BlendedSurfaces))) DrawItems(blended_, true, stats);
     }
     if (!overlay) DrawParticles(world, camera, viewProjection, frustum, PixelBox{x, y, w, h}, stats);
 

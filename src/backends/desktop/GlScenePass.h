@@ -29,6 +29,21 @@ struct DrawStats;
 
 // Distance fog toward the sky's horizon colour ("_Color2" of the sky gradient, else the camera's
 // background), as fractions of the camera's far clip distance. Base cameras only.
+// Parts of a frame that can be left out, to measure what each costs (a benchmark's switch; a game
+// frame draws everything).
+enum class FramePart : uint32_t {
+    Sky = 1u << 0,             // the sky gradient (the camera's background colour is cleared instead)
+    OpaqueSurfaces = 1u << 1,  // opaque renderers
+    BlendedSurfaces = 1u << 2,
+    SoftLayers = 1u << 3,  // the large soft particle layers, reduced picture and composite
+    Composite = 1u << 4,   // only the composite of the reduced picture (not a picture: what it costs)
+    Sprites = 1u << 5,     // the particles drawn at full size
+    Ui = 1u << 6,
+};
+constexpr uint32_t Bit(FramePart p) {
+    return static_cast<uint32_t>(p);
+}
+
 struct FogSettings {
     bool enabled = true;
     float startFraction = 0.4f;
@@ -45,6 +60,8 @@ public:
     // Builds the programs and buffers (a current GL context is needed); false, logged, on failure.
     bool Init(GlslDialect dialect = GlslDialect::Desktop330);
     void SetFog(const FogSettings& fog) { fog_ = fog; }
+    // FramePart bits of what to leave out of every frame (0: draw everything).
+    void SetLeftOut(uint32_t parts) { leftOut_ = parts; }
 
     // Draws what `camera` sees into its viewport of the picture `target` (pixels of the bound
     // framebuffer, from its bottom-left corner). `overlay`: an overlay camera of a base camera's stack
@@ -66,9 +83,10 @@ private:
         uint32_t indexCount = 0;
         float depth = 0;  // along the view axis, for far-to-near blending
         bool mirrored = false;
+        bool textured = false;  // the material has a texture (else the program without a texel fetch)
     };
     struct MeshUniforms {
-        int viewProjection = -1, textureTransform = -1, texture = -1, color = -1, lit = -1, additive = -1;
+        int viewProjection = -1, textureTransform = -1, texture = -1, color = -1, additive = -1;
         int lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1, fogColor = -1,
             fogRange = -1;
     };
@@ -101,12 +119,18 @@ private:
     void DrawParticleBatch(const ParticleBatch& batch, bool reduced, DrawStats& stats);
     static void ApplyBlend(ShaderKind kind);
 
-    GlProgram sky_, mesh_, particle_, composite_;
+    // The mesh programs, lit or not and textured or not (a fragment shader does only what its
+    // material needs): MeshProgram(lit, textured) is the index.
+    static constexpr int kMeshPrograms = 4;
+    static constexpr int MeshProgram(bool lit, bool textured) { return (lit ? 0 : 2) + (textured ? 0 : 1); }
+    static constexpr bool MeshLit(int program) { return program < 2; }
+    static constexpr bool MeshTextured(int program) { return program % 2 == 0; }
+    GlProgram sky_, mesh_[kMeshPrograms], particle_, composite_;
     int compositeTexture_ = -1;
     uint32_t compositeVao_ = 0, compositeBuffer_ = 0;
     GlReducedTarget reduced_;
     int skyTop_ = -1, skyBottom_ = -1;
-    MeshUniforms mu_;
+    MeshUniforms mu_[kMeshPrograms];
     ParticleUniforms pu_;
     uint32_t emptyVao_ = 0;
     uint32_t instanceBuffer_ = 0;
@@ -114,6 +138,7 @@ private:
     GpuMeshCache meshes_;
     GpuTextureCache textures_;
     FogSettings fog_;
+    uint32_t leftOut_ = 0;
     Color fogColor_;
     Vector2 fogRange_;
     std::vector<DrawItem> opaque_, blended_;

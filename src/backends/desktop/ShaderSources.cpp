@@ -2,21 +2,20 @@
 
 namespace sb::shaders {
 
-// Fog toward the horizon, shared by the mesh and particle programs: the colour fades to the fog colour
-// with the distance from the camera, or to black for additive colours (which then fade out).
+// Fog toward the horizon, worked out per vertex by the mesh and particle programs: the colour fades to
+// the fog colour with the distance from the camera, or to black for additive colours (which then fade
+// out).
 #define SB_GLSL_FOG                                                                                    \
     "uniform float uAdditive;  // 1: the colour is added, so fog fades it out instead of tinting it\n" \
     "uniform vec3 uCameraPosition;\n"                                                                  \
     "uniform vec4 uFogColor;\n"                                                                        \
     "uniform vec2 uFogRange;  // start, end distance; end <= start: no fog\n"                          \
-    "float FogAmount(vec3 world) {\n"                                                                  \
+    "float FogLinear(vec3 world) {  // 0 at the start, 1 at the end, beyond both on either side\n"     \
     "    if (uFogRange.y <= uFogRange.x) return 0.0;\n"                                                \
-    "    return clamp((distance(world, uCameraPosition) - uFogRange.x) /\n"                            \
-    "                 (uFogRange.y - uFogRange.x), 0.0, 1.0);\n"                                       \
+    "    return (distance(world, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x);\n"     \
     "}\n"                                                                                              \
-    "vec3 ApplyFog(vec3 rgb, vec3 world) {\n"                                                          \
-    "    float fog = FogAmount(world);\n"                                                              \
-    "    return uAdditive > 0.5 ? rgb * (1.0 - fog) : mix(rgb, uFogColor.rgb, fog);\n"                 \
+    "float FogAmount(vec3 world) {\n"                                                                  \
+    "    return clamp(FogLinear(world), 0.0, 1.0);\n"                                                  \
     "}\n"
 
 // A full-screen triangle made from the vertex number; the gradient runs over the camera's viewport.
@@ -42,7 +41,17 @@ void main() {
 }
 )";
 
-const char* const kMeshVertex = R"(
+// Meshes come in four programs, lit or unlit and with or without a texture: the same bodies with
+// SB_LIT and SB_TEXTURED defined or not (see kMeshLitDefine). On a software rasteriser every instruction
+// of the fragment shader is paid per pixel, and a level's large surfaces (the platform under the
+// camera) cover much of the picture, so an unlit or untextured surface skips the light or the texel,
+// and the fog's amount is worked out per vertex: interpolated before it is clamped, so a surface that
+// crosses the fog's start fades in where it should (distance over one triangle is close enough to
+// linear). The diffuse light stays per pixel, where the interpolated normal shapes the surface.
+const char* const kMeshLitDefine = "#define SB_LIT 1\n";
+const char* const kMeshTexturedDefine = "#define SB_TEXTURED 1\n";
+
+const char* const kMeshVertex = SB_GLSL_FOG R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -50,42 +59,58 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;  // per instance; takes locations 4..7
 uniform mat4 uViewProjection;
 uniform vec4 uTextureTransform;  // scale xy, offset zw
-out vec3 vNormal;
+uniform vec4 uColor;
+out vec4 vColor;  // the material's and the vertex's colour
+out float vFog;   // the fog's amount before clamping
+#ifdef SB_TEXTURED
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vWorld;
+#endif
+#ifdef SB_LIT
+out vec3 vNormal;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    mat3 normalMatrix = transpose(inverse(mat3(aModel)));
-    vNormal = normalMatrix * aNormal;
+#ifdef SB_LIT
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+#endif
+#ifdef SB_TEXTURED
     vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
-    vColor = aColor;
-    vWorld = world.xyz;
+#endif
+    vColor = uColor * aColor;
+    vFog = FogLinear(world.xyz);
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kMeshFragment = SB_GLSL_FOG R"(
+// Toward the fog's colour, or toward black for additive colours (which fade out).
+const char* const kMeshFragment = R"(
+uniform float uAdditive;
+uniform vec4 uFogColor;
+in vec4 vColor;
+in float vFog;
+#ifdef SB_TEXTURED
 uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform float uLit;          // 1: diffuse light, 0: unlit
+in vec2 vUv;
+#endif
+#ifdef SB_LIT
 uniform vec3 uLightDirection;
 uniform vec4 uLightColor;
 uniform vec4 uAmbient;
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vWorld;
+#endif
 out vec4 fragColor;
 void main() {
-    vec4 color = uColor * texture(uTexture, vUv) * vColor;
-    if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
-        color.rgb *= uAmbient.rgb + uLightColor.rgb * diffuse;
-    }
-    color.rgb = ApplyFog(color.rgb, vWorld);
-    fragColor = color;
+#ifdef SB_TEXTURED
+    vec4 color = texture(uTexture, vUv) * vColor;
+#else
+    vec4 color = vColor;
+#endif
+#ifdef SB_LIT
+    float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+    color.rgb *= uAmbient.rgb + uLightColor.rgb * diffuse;
+#endif
+    vec3 target = uFogColor.rgb * (1.0 - uAdditive);
+    fragColor = vec4(mix(color.rgb, target, clamp(vFog, 0.0, 1.0)), color.a);
 }
 )";
 

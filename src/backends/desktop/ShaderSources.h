@@ -11,6 +11,9 @@ namespace sb::shaders {
 
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// The mesh bodies, with either define (or both) put in front for the lit and the textured programs.
+extern const char* const kMeshLitDefine;
+extern const char* const kMeshTexturedDefine;
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kParticleVertex;

@@ -1,6 +1,9 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "GlTestWindow.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -72,6 +75,37 @@ TEST_F(GlScenePassTest, SkyGradientBehindAnUnlitBox) {
     // A 2-unit box 4 units in front of a 60-degree lens covers 0.433 of the half-height each way.
     EXPECT_NEAR(ColumnRun(kRed), 0.433 * kHeight, 4);
     EXPECT_EQ(stats.drawCalls, 2);  // the sky and the box
+}
+
+// The benchmark's switch for what a part of the frame costs: a part left out is not drawn, and the
+// rest of the picture stays as it was.
+TEST_F(GlScenePassTest, LeftOutPartsAreNotDrawn) {
+    struct Case {
+        uint32_t leftOut;
+        Rgb centre;  // the box, or what is behind it
+        Rgb bottom;  // the sky's bottom row beside the box
+        int drawCalls;
+    };
+    const Rgb background{0, 0, 0};
+    const Case cases[] = {
+        {0, kRed, kGreen, 2},
+        {Bit(FramePart::Sky), kRed, background, 1},
+        {Bit(FramePart::OpaqueSurfaces), Rgb{0, 128, 128}, kGreen, 1},
+        {Bit(FramePart::Sky) | Bit(FramePart::OpaqueSurfaces), background, background, 0},
+    };
+    for (const Case& c : cases) {
+        World world;
+        RenderSettings::Of(world).SetSkybox(Material::SkyGradient("sky", Color(0, 0, 1), Color(0, 1, 0)));
+        AddCamera(world, {0, 0, -5}, CameraClear::Sky);
+        AddMesh(world, MakeBox({2, 2, 2}), Unlit(Color(1, 0, 0)), {0, 0, 0});
+        renderer_->SetLeftOut(c.leftOut);
+        const DrawStats& stats = Draw(world);
+        EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2), c.centre, 4))
+            << "left out " << c.leftOut << ": " << Pixel(kWidth / 2, kHeight / 2);
+        EXPECT_TRUE(test::Near(Pixel(4, 1), c.bottom, 4)) << "left out " << c.leftOut << ": " << Pixel(4, 1);
+        EXPECT_EQ(stats.drawCalls, c.drawCalls) << "left out " << c.leftOut;
+    }
+    renderer_->SetLeftOut(0);
 }
 
 // The same shader bodies serve the later browser build: with the "300 es" prefix they must build and
@@ -229,6 +263,34 @@ TEST_F(GlScenePassTest, BlendingFogAndOverlayCameras) {
         EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2), kGreen, 2)) << Pixel(kWidth / 2, kHeight / 2);
         EXPECT_TRUE(test::Near(Pixel(kWidth / 2, kHeight / 2 + 80), kRed, 2)) << "base picture around it";
         EXPECT_EQ(stats.drawCalls, 2);
+    }
+}
+
+// The fog's amount is worked out per vertex: a surface that crosses the fog's start must still fade in
+// from there, as if each pixel's distance were measured, not from its near end (clamped vertices would
+// put fog on the near half). A red floor of 20-unit tiles under a camera 10 units up, far clip 100, fog
+// from 40 to 100 toward the horizon's green; each row of the centre column shows one distance.
+TEST_F(GlScenePassTest, FogFollowsTheDistanceAcrossLargeSurfaces) {
+    World world;
+    RenderSettings::Of(world).SetSkybox(Material::SkyGradient("sky", Color(0, 0, 1), Color(0, 1, 0)));
+    Camera& camera = AddCamera(world, {0, 10, 0}, CameraClear::Sky);
+    camera.SetClipPlanes(0.3f, 100);
+    renderer_->SetFog(FogSettings{});
+    for (int i = 0; i < 5; ++i)
+        AddMesh(world, MakeQuad({4, 20}), Unlit(Color(1, 0, 0)), {0, 0, 20.0f + 20.0f * float(i)})
+            .GetTransform()
+            .SetEulerAngles({90, 0, 0});
+    Draw(world);
+    const float tanHalf = std::tan(30.0f * 3.14159265f / 180.0f);
+    for (float z : {20.0f, 36.0f, 40.0f, 44.0f, 60.0f, 80.0f}) {
+        const float ndc = -10.0f / z / tanHalf;
+        const int row = int((ndc * 0.5f + 0.5f) * float(kHeight));
+        const float distance = std::sqrt(100.0f + z * z);
+        const float fog = std::clamp((distance - 40.0f) / 60.0f, 0.0f, 1.0f);
+        const Rgb expected{uint8_t(std::lround(255 * (1 - fog))), uint8_t(std::lround(255 * fog)), 0};
+        EXPECT_TRUE(test::Near(Pixel(kWidth / 2, row), expected, 6))
+            << "floor " << z << " units ahead (row " << row << "): " << Pixel(kWidth / 2, row)
+            << ", expected " << expected;
     }
 }
 
