@@ -34,6 +34,7 @@
 #include "app/Program.h"
 #include "gameplay/LevelDataset.h"
 #include "levels/LevelsSystem.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/World.h"
 #include "ui/framework/UiScreenManager.h"
 #include "ui/screens/MainMenuScreen.h"
