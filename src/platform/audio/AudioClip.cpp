@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -176,9 +177,24 @@ std::string ReadHeader(const SoundFile& file, Header& out) {
     return {};
 }
 
-int16_t ToInt16(float v) {
-    const float scaled = std::clamp(v, -1.0f, 1.0f) * AudioClip::kInt16Scale;
-    return static_cast<int16_t>(scaled >= 0 ? scaled + 0.5f : scaled - 0.5f);
+// Replaces samples that are not finite numbers by 0; returns how many there were. The count is one
+// branch-free pass, so the common case (none) stays cheap.
+size_t SanitizeChunk(float* samples, size_t n) {
+    size_t bad = 0;
+    for (size_t i = 0; i < n; ++i)
+        bad += !(std::fabs(samples[i]) <= std::numeric_limits<float>::max());
+    if (bad != 0)
+        for (size_t i = 0; i < n; ++i)
+            if (!std::isfinite(samples[i])) samples[i] = 0;
+    return bad;
+}
+
+// Full scale clipped, rounded half away from zero; written without branches so that it vectorises.
+void ToInt16(const float* in, int16_t* out, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const float scaled = std::min(std::max(in[i], -1.0f), 1.0f) * AudioClip::kInt16Scale;
+        out[i] = static_cast<int16_t>(static_cast<int32_t>(scaled + std::copysign(0.5f, scaled)));
+    }
 }
 
 // Decodes every frame into `out` (in out.format), replacing samples that are not finite numbers by 0
@@ -207,16 +223,11 @@ std::string DecodeAll(const SoundFile& file, const Header& header, PcmData& out,
         if ((out.frames + got) * header.channels > AudioClip::kMaxSamples)
             return "decoded data exceeds the length limit";
         const auto n = static_cast<size_t>(got * header.channels);
-        for (size_t i = 0; i < n; ++i)
-            if (!std::isfinite(chunk[i])) {
-                chunk[i] = 0;
-                ++nonFinite;
-            }
+        nonFinite += SanitizeChunk(chunk.data(), n);
         if (compact) {
             const size_t at = out.shorts.size();
             out.shorts.resize(at + n);
-            std::transform(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n),
-                           out.shorts.begin() + static_cast<std::ptrdiff_t>(at), ToInt16);
+            ToInt16(chunk.data(), out.shorts.data() + at, n);
         } else {
             out.floats.insert(out.floats.end(), chunk.begin(),
                               chunk.begin() + static_cast<std::ptrdiff_t>(n));
