@@ -1,6 +1,6 @@
 // Decoding cost of a full music track: a 90 s stereo 44.1 kHz Ogg Vorbis file (written here first, a
-// chord with a little noise so the encoder has real work), opened and decoded into float PCM, and the
-// mixer's cost for one device block with several voices.
+// chord with a little noise so the encoder has real work), opened and decoded into float or 16-bit PCM,
+// and the mixer's cost for one device block with several voices.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <sys/resource.h>
@@ -54,15 +54,18 @@ const std::filesystem::path& TrackPath() {
     return path;
 }
 
+// Arg 1: compact (16-bit) samples, as the asset system keeps music; 0: float samples. Compact runs
+// first, so that its peak memory growth is its own.
 void BM_DecodeOggTrack(benchmark::State& state) {
     if (TrackPath().empty()) {
         state.SkipWithError("could not write the Ogg track");
         return;
     }
+    const auto storage = state.range(0) ? sb::AudioClip::Storage::Compact : sb::AudioClip::Storage::Float;
     const double rssBefore = PeakRssMiB();
     size_t bytes = 0;
     for (auto _ : state) {
-        auto clip = sb::AudioClip::Open(TrackPath());
+        auto clip = sb::AudioClip::Open(TrackPath(), sb::AudioClip::Load::Samples, storage);
         if (!clip) {
             state.SkipWithError("decode failed");
             return;
@@ -76,7 +79,7 @@ void BM_DecodeOggTrack(benchmark::State& state) {
     state.counters["peak_rss_growth_MiB"] = PeakRssMiB() - rssBefore;
     state.counters["file_KiB"] = static_cast<double>(std::filesystem::file_size(TrackPath())) / 1024.0;
 }
-BENCHMARK(BM_DecodeOggTrack)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DecodeOggTrack)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Header-only open, as the asset loader does before the level asks for the data.
 void BM_OpenHeaderOnly(benchmark::State& state) {
@@ -89,10 +92,13 @@ void BM_OpenHeaderOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenHeaderOnly)->Unit(benchmark::kMicrosecond);
 
-// One 512-frame device block with N looping 44.1 kHz stereo voices resampled to 48 kHz.
-void BM_MixBlock(benchmark::State& state) {
-    std::vector<float> pcm(static_cast<size_t>(kRate) * 2 * 2, 0.1f);
-    auto clip = sb::AudioClip::FromSamples("loop", 2, kRate, pcm);
+// One 512-frame device block with N looping 44.1 kHz stereo voices resampled to 48 kHz, on float samples
+// (generated sounds) or, BM_MixBlockCompact, on 16-bit ones (music).
+void MixBlock(benchmark::State& state, std::shared_ptr<sb::AudioClip> clip) {
+    if (!clip) {
+        state.SkipWithError("no clip");
+        return;
+    }
     sb::AudioMixer mixer;
     for (int i = 0; i < state.range(0); ++i)
         mixer.Start(clip, 0.1 * i, {.volume = 0.5f, .loop = true});
@@ -103,7 +109,19 @@ void BM_MixBlock(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 512);
 }
+void BM_MixBlock(benchmark::State& state) {
+    std::vector<float> pcm(static_cast<size_t>(kRate) * 2 * 2, 0.1f);
+    MixBlock(state, sb::AudioClip::FromSamples("loop", 2, kRate, pcm));
+}
 BENCHMARK(BM_MixBlock)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+void BM_MixBlockCompact(benchmark::State& state) {
+    static const auto clip =
+        TrackPath().empty()
+            ? nullptr
+            : sb::AudioClip::Open(TrackPath(), sb::AudioClip::Load::Samples, sb::AudioClip::Storage::Compact);
+    MixBlock(state, clip);
+}
+BENCHMARK(BM_MixBlockCompact)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,9 +4,12 @@
 // loading sequence's 0.6-0.8 s wait after the track's music is loaded (0.8 s from the choice of the
 // track, less the load) and the 0.4 s before the level scene is let in, is taken off; the rest is the
 // overhead: process start, window and GL context, the engine's services, the catalogue, the scenes'
-// builds and their first frames. The music's decode shows as the time from the track's choice to its
-// music being ready: on the desktop it runs on the loading thread inside the 0.8 s, headless it runs
-// inline on the virtual clock, so there every millisecond of it is wall time on the path.
+// builds and their first frames. The music's load (its file's header, on the loading thread on the
+// desktop, inline headless) is the time from the track's choice to the clip's arrival; its decode runs
+// on the asset system's decoding thread and the music's first Play waits for it. What of the music sits
+// on the path is the main thread's wait for the decode before the menu's first frame, plus, should the
+// samples arrive decoded (an inline decode), the whole frame they arrived in, plus on the desktop what
+// of the load the 0.8 s did not cover.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1600x24"
 //       ./build/release/bench/bench_startup_menu [--runs N] [--headless]
@@ -32,6 +35,7 @@
 #include "app/Program.h"
 #include "gameplay/LevelDataset.h"
 #include "levels/LevelsSystem.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/World.h"
 #include "ui/framework/UiScreenManager.h"
 #include "ui/screens/MainMenuScreen.h"
@@ -53,6 +57,9 @@ struct Moments {
     double music = -1, musicGame = 0;    // its music loaded and resident
     double menu = -1, menuGame = 0;      // the main menu's first frame done
     double musicFrameStart = -1;         // the start of the frame in which the music arrived
+    double musicFrameEnd = -1;           // and its end
+    int decodedOnArrival = 0;            // 1: the samples were resident as the clip arrived
+    double waited = 0;                   // main-thread wait for the decode before the menu's frame
 };
 
 bool MenuShown(World& world) {
@@ -93,10 +100,13 @@ int RunChild(bool headless) {
             m.music = MonotonicSeconds();
             m.musicGame = w.Time().time;
             m.musicFrameStart = frameStart;
+            m.musicFrameEnd = m.music;
+            m.decodedOnArrival = track->PersistentAudio()->IsResident() ? 1 : 0;
         }
         if (!menuStepped && MenuShown(w)) {
             menuStepped = true;
             m.menuGame = w.Time().time;
+            if (track && track->PersistentAudio()) m.waited = track->PersistentAudio()->WaitedSeconds();
         }
         return true;
     };
@@ -108,8 +118,9 @@ int RunChild(bool headless) {
     };
     RunProgram(options, watch);
     std::filesystem::remove_all(data);
-    std::printf("moments %.6f %.6f %.6f %.6f %.6f %.6f %.6f\n", m.chosen, m.chosenGame, m.music, m.musicGame,
-                m.menu, m.menuGame, m.musicFrameStart);
+    std::printf("moments %.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f %d %.6f\n", m.chosen, m.chosenGame, m.music,
+                m.musicGame, m.menu, m.menuGame, m.musicFrameStart, m.musicFrameEnd, m.decodedOnArrival,
+                m.waited);
     return m.menu > 0 ? 0 : 1;
 }
 
@@ -150,8 +161,9 @@ bool SpawnChild(const char* self, bool headless, double& started, Moments& m) {
     waitpid(pid, &status, 0);
     const size_t at = text.rfind("moments ");
     if (at == std::string::npos) return false;
-    return std::sscanf(text.c_str() + at, "moments %lf %lf %lf %lf %lf %lf %lf", &m.chosen, &m.chosenGame,
-                       &m.music, &m.musicGame, &m.menu, &m.menuGame, &m.musicFrameStart) == 7 &&
+    return std::sscanf(text.c_str() + at, "moments %lf %lf %lf %lf %lf %lf %lf %lf %d %lf", &m.chosen,
+                       &m.chosenGame, &m.music, &m.musicGame, &m.menu, &m.menuGame, &m.musicFrameStart,
+                       &m.musicFrameEnd, &m.decodedOnArrival, &m.waited) == 10 &&
            m.menu > 0 && m.chosen > 0 && m.music > 0;
 }
 
@@ -198,12 +210,14 @@ int main(int argc, char** argv) {
         const double waits =
             headless ? 0.0 : LevelsSystem::SceneLoadDelay(load) + LevelsSystem::kActivationDelay;
         const double total = m.menu - started;
-        // What of the music's load the start-up waited for: headless the frame that decoded it; on the
-        // desktop whatever of the load the 0.8 s did not cover.
-        const double onPath = headless ? m.music - m.musicFrameStart : std::max(0.0, load - 0.2);
+        // What of the music the start-up waited for: the wait for its decode, the frame it arrived in
+        // when it arrived decoded, and on the desktop whatever of the load the 0.8 s did not cover.
+        const double arrivalFrame = m.musicFrameEnd - m.musicFrameStart;
+        const double onPath = m.waited + (m.decodedOnArrival ? arrivalFrame : 0.0) +
+                              (headless ? 0.0 : std::max(0.0, load - 0.2));
         toMenu.push_back(total);
         overhead.push_back(total - waits);
-        decode.push_back(headless ? m.music - m.musicFrameStart : m.music - m.chosen);
+        decode.push_back(headless ? arrivalFrame : m.music - m.chosen);
         decodeOnPath.push_back(onPath);
         game.push_back(m.menuGame);
         chosen.push_back(m.chosen - started);

@@ -145,15 +145,19 @@ AssetLoadHandle LevelDataset::LoadPersistentAudio(AssetDatabase& assets, Complet
                                                   std::function<void()> onDone) const {
     // The runtime block is held weakly: the asset may be unloaded and freed before the clip arrives.
     // The clip is stored whatever the caller's guard says, so the callback carries its own test.
-    return assets.LoadClipAsync(AudioClipRef, CompletionGuard::Always(),
-                                [runtime = runtime_.Weak(), guard = std::move(guard),
-                                 onDone = std::move(onDone)](std::shared_ptr<AudioClip> clip) {
-                                    if (auto rt = runtime.lock(); rt && clip) {
-                                        clip->LoadSampleData();
-                                        rt->persistentAudio = std::move(clip);
-                                    }
-                                    if (onDone && guard.Wanted()) onDone();
-                                });
+    // The callback runs inside the database's pump, so the database is alive when it asks for the
+    // samples.
+    return assets.LoadClipAsync(
+        AudioClipRef, CompletionGuard::Always(),
+        [&assets, runtime = runtime_.Weak(), guard = std::move(guard),
+         onDone = std::move(onDone)](std::shared_ptr<AudioClip> clip) {
+            if (auto rt = runtime.lock(); rt && clip) {
+                assets.LoadSampleDataInBackground(clip);
+                rt->persistentAudio = std::move(clip);
+            }
+            if (onDone && guard.Wanted()) onDone();
+        },
+        AssetDatabase::ClipData::Header);
 }
 
 AssetLoadHandle LevelDataset::GetAudioClip(AssetDatabase& assets, CompletionGuard guard,

@@ -74,9 +74,11 @@ public:
     void Unlock(PreferencesStore& prefs) const;
 
     // ---- music ----
-    // Starts loading AudioClipRef. On completion the clip is kept as PersistentAudio with its sample
-    // data resident (a failed load leaves PersistentAudio as it was), then `onDone` runs when `guard`
-    // still wants it (also after a failure: the caller waits for the load to end, not to succeed).
+    // Starts loading AudioClipRef. On completion (the file's header read) the clip is kept as
+    // PersistentAudio and its sample data is asked for: it decodes in the background and the music
+    // source's first Play waits for it, so the loading sequence does not (a failed load leaves
+    // PersistentAudio as it was). Then `onDone` runs when `guard` still wants it (also after a
+    // failure: the caller waits for the load to end, not to succeed).
     AssetLoadHandle LoadPersistentAudio(AssetDatabase& assets,
                                         CompletionGuard guard = CompletionGuard::Always(),
                                         std::function<void()> onDone = {}) const;

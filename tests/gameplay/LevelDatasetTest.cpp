@@ -124,6 +124,11 @@ TEST_F(LevelDatasetRun, MusicIsLoadedForPlayReleasedAndLoadedForPreviews) {
     EXPECT_EQ(done, 1);
     ASSERT_TRUE(track->PersistentAudio());
     EXPECT_TRUE(track->PersistentAudio()->IsLoaded());
+    // The load did not wait for the samples: they decode in the background and land when the music
+    // first needs them, whatever the decoding thread's speed.
+    EXPECT_FALSE(track->PersistentAudio()->IsResident());
+    EXPECT_EQ(track->PersistentAudio()->Holders(), 1u);
+    EXPECT_TRUE(track->PersistentAudio()->AwaitSampleData());
 
     track->Release();
     ASSERT_TRUE(track->PersistentAudio()) << "the clip stays known";

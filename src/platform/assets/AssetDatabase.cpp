@@ -191,10 +191,28 @@ LoadResult<AssetDatabase::Erased> AssetDatabase::ReadClip(const std::filesystem:
     if (!AudioClip::CanDecode(ext))
         return AssetError{source.file, "",
                           "expected an audio file (wav, flac, ogg...), found \"." + ext + "\""};
-    auto clip = AudioClip::Open(file, AudioClip::Load::Samples);
+    auto clip = AudioClip::Open(file, AudioClip::Load::Samples, AudioClip::Storage::Compact);
     if (!clip) {
         logged = true;  // the decoder has written the reason
         return AssetError{source.file, "", "cannot decode the audio file"};
+    }
+    return Erased(std::shared_ptr<const AudioClip>(std::move(clip)));
+}
+
+LoadResult<AssetDatabase::Erased> AssetDatabase::ReadClipHeader(const std::filesystem::path& file,
+                                                                const AssetSource& source,
+                                                                size_t /*maxBytes*/, bool& logged) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return AssetError{source.file, "", "file not found"};
+    std::string ext = file.extension().string();
+    if (!ext.empty()) ext.erase(0, 1);
+    if (!AudioClip::CanDecode(ext))
+        return AssetError{source.file, "",
+                          "expected an audio file (wav, flac, ogg...), found \"." + ext + "\""};
+    auto clip = AudioClip::Open(file, AudioClip::Load::HeaderOnly, AudioClip::Storage::Compact);
+    if (!clip) {
+        logged = true;  // the decoder has written the reason
+        return AssetError{source.file, "", "cannot read the audio file"};
     }
     return Erased(std::shared_ptr<const AudioClip>(std::move(clip)));
 }
@@ -211,18 +229,37 @@ LoadResult<std::shared_ptr<AudioClip>> AssetDatabase::LoadClip(const AssetRef& r
 }
 
 AssetLoadHandle AssetDatabase::LoadClipAsync(const AssetRef& ref, CompletionGuard guard,
-                                             std::function<void(std::shared_ptr<AudioClip>)> onLoaded) {
+                                             std::function<void(std::shared_ptr<AudioClip>)> onLoaded,
+                                             ClipData data) {
     Deliver deliver;
     if (onLoaded)
-        deliver = [cb = std::move(onLoaded)](Erased v) {
+        deliver = [cb = std::move(onLoaded), data](Erased v) {
             auto clip =
                 std::const_pointer_cast<AudioClip>(std::static_pointer_cast<const AudioClip>(std::move(v)));
             // As in LoadClip: a cached clip unloaded by all its holders is decoded again (the decoder
             // logs a failure).
-            if (clip && !clip->MakeResident()) clip = nullptr;
+            if (clip && data == ClipData::Decoded && !clip->MakeResident()) clip = nullptr;
             cb(std::move(clip));
         };
-    return LoadAsyncErased(typeid(AudioClip), ref.Path(), &ReadClip, std::move(guard), std::move(deliver));
+    // Either way the cache holds one clip per path: a header read now and decoded later is the same
+    // object a decoded load hands out.
+    return LoadAsyncErased(typeid(AudioClip), ref.Path(),
+                           data == ClipData::Decoded ? &ReadClip : &ReadClipHeader, std::move(guard),
+                           std::move(deliver));
+}
+
+bool AssetDatabase::LoadSampleDataInBackground(const std::shared_ptr<AudioClip>& clip) {
+    if (!clip) return false;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return clip->LoadSampleDataInBackground({});  // no threads: decoded at once
+#else
+    return clip->LoadSampleDataInBackground([this](std::function<void()> job) {
+        decoder_.Post([job = std::move(job)]() -> AssetWorker::Completion {
+            job();
+            return {};
+        });
+    });
+#endif
 }
 
 }  // namespace sb

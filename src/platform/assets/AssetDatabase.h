@@ -5,7 +5,8 @@
 //              -> Resources/Module.Ui/ViewsStorage.json), or registered in memory by the content layer
 //              (object templates such as "CheatMenuCanvas").
 //   Loading    Load<T> reads, parses and validates a JSON asset (T::FromJson) and returns the record or
-//              the error; LoadClip decodes an audio clip through the audio module. Nothing throws.
+//              the error; LoadClip decodes an audio clip through the audio module (kept compact: 16-bit
+//              samples where the file holds no more). Nothing throws.
 //   Cache      A path loads once per type: later loads return the same shared_ptr<const T>. Assets are
 //              read-only once loaded, so one object is shared by every user without copies or locks;
 //              Unload only drops the cache's reference, holders keep theirs.
@@ -13,6 +14,11 @@
 //              thread; their callback runs on the main thread inside PumpCompletions(), which the
 //              frame loop calls once per frame. A failed load completes with nullptr (and one log
 //              line); a callback whose guard says its owner is gone is dropped, never called.
+//   Decoding   LoadSampleDataInBackground decodes a clip's samples on a decoding thread of its own
+//              (also when loads run inline, as they do headless), so a track's music decodes while the
+//              loading screen and the menu go on; the samples are published on the main thread when
+//              a voice first needs them (see AudioClip), so nothing the game does depends on how
+//              fast the thread was. A build without threads decodes at once.
 //
 // One database per process, owned by the program (not a global). Main thread, except that the cache
 // and the worker are safe against the loading thread.
@@ -93,8 +99,15 @@ public:
     template <JsonAsset T>
     AssetLoadHandle LoadAsync(const AssetRef& ref, CompletionGuard guard,
                               std::function<void(std::shared_ptr<const T>)> onLoaded);
+    // What an asynchronous clip load waits for: the decoded samples (the clip arrives playable), or
+    // only the header (the caller then asks for the samples, e.g. LoadSampleDataInBackground).
+    enum class ClipData { Decoded, Header };
     AssetLoadHandle LoadClipAsync(const AssetRef& ref, CompletionGuard guard,
-                                  std::function<void(std::shared_ptr<AudioClip>)> onLoaded);
+                                  std::function<void(std::shared_ptr<AudioClip>)> onLoaded,
+                                  ClipData data = ClipData::Decoded);
+    // Takes a hold on the clip's sample data and decodes it on the decoding thread when it is neither
+    // resident nor on its way (AudioClip::LoadSampleDataInBackground). Main thread.
+    bool LoadSampleDataInBackground(const std::shared_ptr<AudioClip>& clip);
 
     // Runs the completions that are ready. Call once per frame on the main thread.
     size_t PumpCompletions();
@@ -133,6 +146,8 @@ private:
                                             size_t maxBytes, bool& logged);
     static LoadResult<Erased> ReadClip(const std::filesystem::path& file, const AssetSource& source,
                                        size_t maxBytes, bool& logged);
+    static LoadResult<Erased> ReadClipHeader(const std::filesystem::path& file, const AssetSource& source,
+                                             size_t maxBytes, bool& logged);
 
     LoadResult<Erased> LoadErased(std::type_index type, const std::string& path, Loader loader);
     AssetLoadHandle LoadAsyncErased(std::type_index type, const std::string& path, Loader loader,
@@ -148,6 +163,7 @@ private:
     std::map<std::string, std::pair<std::type_index, Erased>, std::less<>> builtins_;
     std::unordered_map<uint64_t, Request> requests_;  // main thread only
     uint64_t nextRequest_ = 1;
+    AssetWorker decoder_{AssetWorker::Mode::Thread};  // sample data decoded in the background
     AssetWorker worker_;  // last: destroyed (and joined) first, while the rest is still alive
 };
 

@@ -1,4 +1,4 @@
-// A decoded sound: name, channel count, sample rate, length and, when loaded, its interleaved float PCM.
+// A decoded sound: name, channel count, sample rate, length and, when loaded, its interleaved PCM.
 // Decoding goes through libsndfile (WAV, FLAC, Ogg Vorbis, and MP3 where the installed library has it).
 //
 // Clips are immutable shared assets and always live in a std::shared_ptr<AudioClip>: the asset cache, a
@@ -16,6 +16,18 @@
 // clip it hands out is always playable) belongs to no holder: it stays until the last holder's unload,
 // or until an unload while nobody holds it.
 //
+// Background decoding: LoadSampleDataInBackground takes the hold at once and hands the decode to a job
+// runner (the asset system's decoding thread), so a long track decodes while the game goes on. The
+// result is published on the main thread only, when something needs the samples: AwaitSampleData (the
+// mixer calls it before it starts a voice), MakeResident or LoadSampleData, which wait for the job if it
+// is still running. What the game sees therefore never depends on when the thread finished: a run on a
+// virtual clock plays the same samples at the same frames however fast the decode was.
+//
+// Storage: samples are kept as 32-bit floats, or, for Storage::Compact, as 16-bit integers (half the
+// memory) unless the file holds more than 16 bits a sample (24- and 32-bit PCM, float, ALAC above 16
+// bits). Lossy streams (Vorbis, MP3) and 16-bit files lose nothing audible that way. The lease tells the
+// reader which form it has.
+//
 // Decoded samples that are not finite numbers (NaN, infinities) are replaced by 0, with one warning per
 // clip, so they never reach the device.
 //
@@ -26,6 +38,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,10 +49,17 @@ namespace sb {
 class AudioClip {
     struct Private {};
     struct Pcm;
+    struct Decoding;
 
 public:
     // Whether Open decodes the samples at once or only reads the header.
     enum class Load { Samples, HeaderOnly };
+    // How the decoded samples are kept (see the header comment).
+    enum class Storage { Float, Compact };
+    // The form of resident samples.
+    enum class SampleFormat : uint8_t { Float32, Int16 };
+    // An Int16 sample s stands for s / kInt16Scale.
+    static constexpr float kInt16Scale = 32767.0f;
 
     // Limits on what a file may claim; anything beyond is refused with a clear error.
     static constexpr int kMaxChannels = 8;
@@ -47,9 +67,14 @@ public:
     static constexpr int64_t kMaxSamples = int64_t{1}
                                            << 28;  // 1 GiB of floats (about 46 min of 48 kHz stereo)
 
+    // Runs one self-contained job (it owns everything it touches) on another thread, or at once where
+    // there is none.
+    using JobRunner = std::function<void(std::function<void()>)>;
+
     // Opens an audio file. The clip's name is the file's stem. On any failure (missing, unreadable,
     // truncated, garbage, unsupported) logs an error naming the file and returns nullptr; never throws.
-    static std::shared_ptr<AudioClip> Open(const std::filesystem::path& path, Load load = Load::Samples);
+    static std::shared_ptr<AudioClip> Open(const std::filesystem::path& path, Load load = Load::Samples,
+                                           Storage storage = Storage::Float);
 
     // A clip made from samples in memory (generated sounds, tests). `interleaved` holds frames ×
     // channels floats; a trailing partial frame is dropped. Invalid channels or rate: error and nullptr.
@@ -61,7 +86,7 @@ public:
     static bool CanDecode(std::string_view extension);
 
     AudioClip(Private, std::string name, std::filesystem::path source, int channels, int sampleRate,
-              int64_t frames);
+              int64_t frames, Storage storage, bool wide);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -72,19 +97,34 @@ public:
     int SampleRate() const { return sampleRate_; }
     int64_t FrameCount() const { return frames_; }
     double LengthSeconds() const { return static_cast<double>(frames_) / sampleRate_; }
+    // The form the samples take once resident.
+    SampleFormat Format() const { return format_; }
 
-    // Takes a hold on the sample data, decoding the file into memory when not resident. Returns whether
-    // the data is resident afterwards (a failure is logged, leaves the clip unloaded and takes no hold).
-    // Main thread.
+    // Takes a hold on the sample data, decoding the file into memory when not resident (waiting for a
+    // background decode in flight). Returns whether the data is resident afterwards (a failure is
+    // logged, leaves the clip unloaded and takes no hold). Main thread.
     bool LoadSampleData();
-    // Gives one hold back; frees the sample data (voices playing it stop) when no hold remains. Main
+    // Takes a hold on the sample data and, when it is neither resident nor on its way, decodes it
+    // through `run`. Returns false (no hold taken, an error logged) only for a clip that has no file to
+    // decode. A decode that fails is logged when its result is awaited; the hold stays until given
+    // back. Main thread.
+    bool LoadSampleDataInBackground(const JobRunner& run);
+    // Waits for a background decode in flight and publishes its result. Returns IsResident(). Main
     // thread.
+    bool AwaitSampleData();
+    // Gives one hold back; frees the sample data (voices playing it stop) when no hold remains; a
+    // background decode in flight is abandoned. Main thread.
     void UnloadSampleData();
     // Decodes the data again when it is not resident, without taking a hold. Main thread.
     bool MakeResident();
-    // Holds taken by LoadSampleData and not given back.
+    // Holds taken by LoadSampleData / LoadSampleDataInBackground and not given back.
     uint32_t Holders() const { return holds_; }
-    bool IsLoaded() const { return data_.load() != nullptr; }
+    // The samples are resident, or a background decode of them is in flight.
+    bool IsLoaded() const { return IsResident() || decoding_ != nullptr; }
+    bool IsResident() const { return data_.load() != nullptr; }
+    bool IsDecoding() const { return decoding_ != nullptr; }
+    // Main-thread time spent waiting for background decodes, in all (seconds).
+    double WaitedSeconds() const { return waited_; }
     // Bytes of resident sample data (0 when unloaded).
     size_t SampleBytes() const;
     // Changes every time sample data is made resident; 0 while unloaded. A voice remembers the
@@ -103,7 +143,13 @@ public:
         Samples& operator=(Samples&&) = delete;
 
         explicit operator bool() const { return pcm_ != nullptr; }
+        SampleFormat Format() const;
+        // The interleaved samples in their form: Data for Float32 (nullptr otherwise), Shorts for
+        // Int16 (nullptr otherwise).
         const float* Data() const;
+        const int16_t* Shorts() const;
+        // Interleaved sample `index` as a float, whatever the form.
+        float At(int64_t index) const;
         int64_t Frames() const;
         uint32_t Generation() const;
 
@@ -116,19 +162,23 @@ public:
     Samples Acquire() const;
 
 private:
-    void Publish(std::vector<float> samples, int64_t frames);
+    void Publish(std::unique_ptr<Pcm> pcm);
     bool Decode();
-    // Replaces samples that are not finite numbers by 0 (warning once per clip).
-    void Sanitize(std::vector<float>& samples);
+    void WarnNonFinite(size_t replaced);
+    void Withdraw();
 
     std::string name_;
     std::filesystem::path source_;  // empty for clips made in memory
     int channels_;
     int sampleRate_;
     int64_t frames_;
+    Storage storage_;
+    SampleFormat format_;
     uint32_t loads_ = 0;
     uint32_t holds_ = 0;
     bool warnedNonFinite_ = false;
+    double waited_ = 0;
+    std::shared_ptr<Decoding> decoding_;     // a background decode in flight (main thread)
     std::atomic<const Pcm*> data_{nullptr};  // owned; published to the audio thread
     mutable std::atomic<int> readers_{0};    // open leases
 };

@@ -76,7 +76,9 @@ AudioMixer::VoiceId AudioMixer::Start(std::shared_ptr<AudioClip> clip, double st
         Log::Warning("AudioMixer: cannot play: no clip");
         return {};
     }
-    if (!clip->IsLoaded()) {
+    // Music decoded in the background becomes playable here, on the main thread: a voice always
+    // starts on complete data, however far the decode had come.
+    if (!clip->AwaitSampleData()) {
         Log::Warning("AudioMixer: cannot play '" + clip->Name() + "': its sample data is not loaded");
         return {};
     }
@@ -257,18 +259,19 @@ void AudioMixer::Collect() {
     }
 }
 
-void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
-    const AudioClip::Samples samples = v.clip->Acquire();
-    if (!samples || samples.Generation() != v.generation) {
-        v.ended = true;  // the data was unloaded: stop without touching it
-        return;
-    }
-    const int64_t n = std::min(samples.Frames(), v.frames);
-    if (n <= 0) {
-        v.ended = true;
-        return;
-    }
-    const float* data = samples.Data();
+namespace {
+
+inline float SampleValue(const float* data, int64_t i) {
+    return data[i];
+}
+inline float SampleValue(const int16_t* data, int64_t i) {
+    return static_cast<float>(data[i]) * (1.0f / AudioClip::kInt16Scale);
+}
+
+}  // namespace
+
+template <class Sample>
+void AudioMixer::MixFrames(Voice& v, const Sample* data, int64_t n, float* out, int frames) {
     const int ch = v.clip->Channels();
     const double end = static_cast<double>(n);
     double pos = v.anchorFrame + static_cast<double>(cursor_ - v.anchorCursor) * v.step;
@@ -285,14 +288,37 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
         const int64_t i0 = static_cast<int64_t>(pos);
         const int64_t i1 = i0 + 1 < n ? i0 + 1 : (v.loop ? 0 : i0);
         const float t = static_cast<float>(pos - static_cast<double>(i0));
-        const float* a = data + i0 * ch;
-        const float* b = data + i1 * ch;
-        const float left = a[0] + (b[0] - a[0]) * t;
-        const float right = ch > 1 ? a[1] + (b[1] - a[1]) * t : left;
+        const float a0 = SampleValue(data, i0 * ch);
+        const float b0 = SampleValue(data, i1 * ch);
+        const float left = a0 + (b0 - a0) * t;
+        float right = left;
+        if (ch > 1) {
+            const float a1 = SampleValue(data, i0 * ch + 1);
+            const float b1 = SampleValue(data, i1 * ch + 1);
+            right = a1 + (b1 - a1) * t;
+        }
         out[2 * i] += left * gain;
         out[2 * i + 1] += right * gain;
         pos += v.step;
     }
+}
+
+void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
+    const AudioClip::Samples samples = v.clip->Acquire();
+    if (!samples || samples.Generation() != v.generation) {
+        v.ended = true;  // the data was unloaded: stop without touching it
+        return;
+    }
+    const int64_t n = std::min(samples.Frames(), v.frames);
+    if (n <= 0) {
+        v.ended = true;
+        return;
+    }
+    // Music is kept as 16-bit samples, generated sounds as floats.
+    if (const int16_t* shorts = samples.Shorts())
+        MixFrames(v, shorts, n, out, frames);
+    else
+        MixFrames(v, samples.Data(), n, out, frames);
 }
 
 void AudioMixer::Render(float* out, int frames) {

@@ -1,7 +1,7 @@
 // The one mixer: sums every playing voice into interleaved stereo float at the device rate, resampling
-// each clip (linear interpolation; clip rate → device rate, times pitch), with a volume per voice, a
-// volume per bus (every voice plays on the music or the effects bus, so the player's two volumes apply
-// to whatever is already sounding) and a master volume.
+// each clip (float or 16-bit samples; linear interpolation; clip rate → device rate, times pitch), with
+// a volume per voice, a volume per bus (every voice plays on the music or the effects bus, so the
+// player's two volumes apply to whatever is already sounding) and a master volume.
 //
 // Its sample cursor (frames rendered so far) is the music clock. A voice does not count its own
 // progress: it remembers the cursor and clip frame at its last start, seek, pitch change or resume, and
@@ -53,7 +53,8 @@ public:
 
     int SampleRate() const { return sampleRate_; }
 
-    // Starts a voice on a clip whose sample data is resident, at `startSeconds` into it. `owner`, when
+    // Starts a voice on a clip whose sample data is resident (waiting for a background decode of it in
+    // flight), at `startSeconds` into it. `owner`, when
     // given, ties the voice to its source: once the owner is gone, Collect stops the voice. Returns an
     // invalid id (with a warning) when the clip is missing or unloaded or every voice is busy.
     VoiceId Start(std::shared_ptr<AudioClip> clip, double startSeconds, const VoiceSettings& settings,
@@ -148,6 +149,8 @@ private:
     void Reanchor(Voice& v, double frame);
     void Free(Voice& v, Released& released);
     void MixVoice(Voice& v, float* out, int frames);
+    template <class Sample>
+    void MixFrames(Voice& v, const Sample* data, int64_t n, float* out, int frames);
 
     const int sampleRate_;
     mutable std::mutex mutex_;

@@ -435,5 +435,49 @@ TEST(AssetDatabase, AudioClipsLoadThroughTheAudioModule) {
     }
 }
 
+// Music asked for by its header arrives at once and decodes on the decoding thread, also where loads
+// run inline (headless); the one cached clip is what a decoded load of the same path hands out.
+TEST(AssetDatabase, ClipsLoadedByTheirHeaderDecodeInTheBackground) {
+    auto root = test::FreshDir("background-clips");
+    test::WriteText(root / "Music/Ramp.wav", WavBytes(8000));
+    test::WriteText(root / "Music/Garbage.wav", "not a sound");
+    for (AssetWorker::Mode mode : {AssetWorker::Mode::Inline, AssetWorker::Mode::Thread}) {
+        SCOPED_TRACE(mode == AssetWorker::Mode::Inline ? "inline loads" : "loading thread");
+        AssetDatabase db(root, {.mode = mode});
+        std::shared_ptr<AudioClip> header;
+        db.LoadClipAsync(
+            AssetRef("Music/Ramp.wav"), CompletionGuard::Always(), [&](auto c) { header = std::move(c); },
+            AssetDatabase::ClipData::Header);
+        ASSERT_TRUE(db.PumpUntilIdle(kWait));
+        ASSERT_TRUE(header);
+        EXPECT_FALSE(header->IsLoaded());
+        EXPECT_EQ(header->FrameCount(), 8000);
+        EXPECT_EQ(header->Format(), AudioClip::SampleFormat::Int16) << "a 16-bit file is kept compact";
+
+        ASSERT_TRUE(db.LoadSampleDataInBackground(header));
+        EXPECT_TRUE(header->IsLoaded());
+        EXPECT_EQ(header->Holders(), 1u);
+        ASSERT_TRUE(header->AwaitSampleData());
+        EXPECT_EQ(header->SampleBytes(), 8000u * sizeof(int16_t));
+        EXPECT_EQ(header->Acquire().At(1), 16.0f / AudioClip::kInt16Scale);
+
+        std::shared_ptr<AudioClip> decoded;
+        db.LoadClipAsync(AssetRef("Music/Ramp.wav"), CompletionGuard::Always(),
+                         [&](auto c) { decoded = std::move(c); });
+        ASSERT_TRUE(db.PumpUntilIdle(kWait));
+        EXPECT_EQ(decoded, header);
+
+        LogCapture log;
+        std::shared_ptr<AudioClip> garbage = header;
+        db.LoadClipAsync(
+            AssetRef("Music/Garbage.wav"), CompletionGuard::Always(), [&](auto c) { garbage = std::move(c); },
+            AssetDatabase::ClipData::Header);
+        ASSERT_TRUE(db.PumpUntilIdle(kWait));
+        EXPECT_EQ(garbage, nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Garbage.wav"));
+        EXPECT_FALSE(db.LoadSampleDataInBackground(nullptr));
+    }
+}
+
 }  // namespace
 }  // namespace sb

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
@@ -267,6 +268,193 @@ TEST(AudioClip, FilesCutInsideTheirData) {
         } else {
             EXPECT_TRUE(log.Contains(LogLevel::Error, name)) << name;
         }
+    }
+}
+
+// Compact storage halves what a 16-bit or lossy file takes and keeps wider files as floats; either form
+// reads back as the written sine.
+TEST(AudioClip, CompactStorageKeepsSixteenBitsWhereTheFileHoldsNoMore) {
+    struct Case {
+        const char* file;
+        int format;
+        AudioClip::Storage storage;
+        AudioClip::SampleFormat kept;
+        size_t bytesPerSample;
+        float tolerance;
+    };
+    using S = AudioClip::Storage;
+    using F = AudioClip::SampleFormat;
+    const Case cases[] = {
+        {"compact16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, S::Compact, F::Int16, 2, 1e-4f},
+        {"compact.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, S::Compact, F::Int16, 2, 1e-4f},
+        {"compact.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, S::Compact, F::Int16, 2, 0.05f},
+        {"compact24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, S::Compact, F::Float32, 4, 1e-6f},
+        {"compactfloat.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, S::Compact, F::Float32, 4, 1e-6f},
+        {"float16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, S::Float, F::Float32, 4, 1e-4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto path = test::ScratchPath(c.file);
+        ASSERT_TRUE(test::WriteSine(path, c.format, 2, kRate, kFrames));
+        for (AudioClip::Load load : {AudioClip::Load::Samples, AudioClip::Load::HeaderOnly}) {
+            const auto clip = AudioClip::Open(path, load, c.storage);
+            ASSERT_TRUE(clip);
+            if (load == AudioClip::Load::HeaderOnly) {
+                ASSERT_TRUE(clip->LoadSampleData());  // decoded later, in the same form
+            }
+            EXPECT_EQ(clip->Format(), c.kept);
+            EXPECT_EQ(clip->SampleBytes(), static_cast<size_t>(clip->FrameCount()) * 2 * c.bytesPerSample);
+            const AudioClip::Samples samples = clip->Acquire();
+            ASSERT_TRUE(samples);
+            EXPECT_EQ(samples.Format(), c.kept);
+            EXPECT_EQ(samples.Data() != nullptr, c.kept == F::Float32);
+            EXPECT_EQ(samples.Shorts() != nullptr, c.kept == F::Int16);
+            for (int64_t frame : {int64_t{100}, int64_t{1000}, kFrames / 2})
+                for (int ch = 0; ch < 2; ++ch)
+                    EXPECT_NEAR(samples.At(frame * 2 + ch), test::SineSample(frame, ch, kRate, 441),
+                                c.tolerance)
+                        << "frame " << frame << " channel " << ch;
+        }
+    }
+}
+
+// A lossy stream decodes past full scale where the music is loud; compact samples clip there and never
+// wrap round to the other sign.
+TEST(AudioClip, CompactSamplesClipAtFullScale) {
+    const auto path = test::ScratchPath("loud.ogg");
+    {
+        SF_INFO info{};
+        info.channels = 1;
+        info.samplerate = kRate;
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(file);
+        std::vector<float> loud(static_cast<size_t>(kFrames));
+        for (size_t i = 0; i < loud.size(); ++i)
+            loud[i] = 2.4f * test::SineSample(static_cast<int64_t>(i), 0, kRate, 441);  // peaks at 1.2
+        sf_writef_float(file, loud.data(), static_cast<sf_count_t>(loud.size()));
+        sf_close(file);
+    }
+    const auto wide = AudioClip::Open(path, AudioClip::Load::Samples, AudioClip::Storage::Float);
+    const auto compact = AudioClip::Open(path, AudioClip::Load::Samples, AudioClip::Storage::Compact);
+    ASSERT_TRUE(wide && compact);
+    const AudioClip::Samples w = wide->Acquire();
+    const AudioClip::Samples c = compact->Acquire();
+    ASSERT_EQ(w.Frames(), c.Frames());
+    float widest = 0, worst = 0;
+    for (int64_t i = 0; i < w.Frames(); ++i) {
+        widest = std::max(widest, std::fabs(w.At(i)));
+        worst = std::max(worst, std::fabs(c.At(i) - std::clamp(w.At(i), -1.0f, 1.0f)));
+    }
+    EXPECT_GT(widest, 1.1f) << "the stream goes past full scale";
+    EXPECT_LE(worst, 1.0f / AudioClip::kInt16Scale);
+}
+
+// A background decode: the job runs elsewhere; the samples become resident only when awaited, and are
+// the same samples a decode on the spot gives.
+TEST(AudioClip, DecodesInTheBackgroundAndPublishesWhenAwaited) {
+    const auto path = test::ScratchPath("background.ogg");
+    ASSERT_TRUE(test::WriteSine(path, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, kRate, kFrames));
+    const auto reference = AudioClip::Open(path, AudioClip::Load::Samples, AudioClip::Storage::Compact);
+    ASSERT_TRUE(reference);
+
+    std::thread worker;
+    const auto onThread = [&](std::function<void()> job) { worker = std::thread(std::move(job)); };
+    const auto clip = AudioClip::Open(path, AudioClip::Load::HeaderOnly, AudioClip::Storage::Compact);
+    ASSERT_TRUE(clip);
+    ASSERT_TRUE(clip->LoadSampleDataInBackground(onThread));
+    EXPECT_EQ(clip->Holders(), 1u);
+    EXPECT_TRUE(clip->IsLoaded());
+    EXPECT_TRUE(clip->IsDecoding());
+    EXPECT_FALSE(clip->IsResident()) << "published on the main thread only";
+    EXPECT_FALSE(clip->Acquire());
+    // A second holder shares the decode in flight.
+    ASSERT_TRUE(clip->LoadSampleDataInBackground([](std::function<void()>) { FAIL() << "decoded twice"; }));
+    EXPECT_EQ(clip->Holders(), 2u);
+
+    ASSERT_TRUE(clip->AwaitSampleData());
+    worker.join();
+    EXPECT_TRUE(clip->IsResident());
+    EXPECT_FALSE(clip->IsDecoding());
+    EXPECT_GE(clip->WaitedSeconds(), 0.0);
+    EXPECT_EQ(clip->FrameCount(), reference->FrameCount());
+    const AudioClip::Samples a = clip->Acquire();
+    const AudioClip::Samples b = reference->Acquire();
+    ASSERT_EQ(a.Frames(), b.Frames());
+    EXPECT_TRUE(std::equal(a.Shorts(), a.Shorts() + a.Frames() * 2, b.Shorts()));
+
+    // Resident already: nothing is decoded again.
+    ASSERT_TRUE(clip->LoadSampleDataInBackground([](std::function<void()>) { FAIL() << "decoded again"; }));
+    EXPECT_EQ(clip->Holders(), 3u);
+}
+
+// Whatever becomes of the job, nobody waits forever and nothing plays what was not decoded whole.
+TEST(AudioClip, BackgroundDecodesThatDoNotLand) {
+    const auto good = test::ScratchPath("landing.wav");
+    ASSERT_TRUE(test::WriteSine(good, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, kRate, kFrames));
+    const auto flacPath = test::ScratchPath("landing-src.flac");
+    ASSERT_TRUE(test::WriteSine(flacPath, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, kRate, kFrames));
+    std::vector<char> flac = test::ReadBytes(flacPath);
+    flac.resize(flac.size() / 2);  // the header (and its length) reads, half the data is gone
+    const auto damaged = test::ScratchPath("damaged-data.flac");
+    test::WriteBytes(damaged, flac);
+
+    std::function<void()> kept;
+    const auto keep = [&](std::function<void()> job) { kept = std::move(job); };
+
+    {
+        SCOPED_TRACE("the runner drops the job unrun");
+        const auto clip = AudioClip::Open(good, AudioClip::Load::HeaderOnly, AudioClip::Storage::Compact);
+        ASSERT_TRUE(clip->LoadSampleDataInBackground([](std::function<void()>) {}));
+        LogCapture log;
+        EXPECT_FALSE(clip->AwaitSampleData());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "landing.wav"));
+        EXPECT_FALSE(clip->IsLoaded());
+        AudioMixer mixer;
+        EXPECT_FALSE(mixer.Start(clip, 0, {}).Valid());
+        EXPECT_TRUE(clip->LoadSampleData()) << "a later load decodes it";
+    }
+    {
+        SCOPED_TRACE("the data is damaged past the header");
+        const auto clip = AudioClip::Open(damaged, AudioClip::Load::HeaderOnly, AudioClip::Storage::Compact);
+        ASSERT_TRUE(clip) << "the header reads";
+        ASSERT_TRUE(clip->LoadSampleDataInBackground({}));  // no runner: decoded at once
+        LogCapture log;
+        AudioMixer mixer;
+        EXPECT_FALSE(mixer.Start(clip, 0, {}).Valid());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged-data.flac"));
+        EXPECT_FALSE(clip->IsResident());
+    }
+    {
+        SCOPED_TRACE("unloaded while decoding");
+        const auto clip = AudioClip::Open(good, AudioClip::Load::HeaderOnly, AudioClip::Storage::Compact);
+        ASSERT_TRUE(clip->LoadSampleDataInBackground(keep));
+        clip->UnloadSampleData();
+        EXPECT_FALSE(clip->IsLoaded());
+        EXPECT_EQ(clip->Holders(), 0u);
+        kept();  // the abandoned job runs late: its result goes nowhere
+        kept = nullptr;
+        EXPECT_FALSE(clip->IsResident());
+        ASSERT_TRUE(clip->LoadSampleDataInBackground({}));
+        EXPECT_TRUE(clip->AwaitSampleData());
+    }
+    {
+        SCOPED_TRACE("the clip is gone before its job runs");
+        auto clip = AudioClip::Open(good, AudioClip::Load::HeaderOnly, AudioClip::Storage::Compact);
+        ASSERT_TRUE(clip->LoadSampleDataInBackground(keep));
+        clip.reset();
+        kept();
+        kept = nullptr;
+    }
+    {
+        SCOPED_TRACE("made in memory and unloaded: no file to decode");
+        const auto clip = AudioClip::FromSamples("memory", 1, kRate, std::vector<float>(100, 0.1f));
+        clip->UnloadSampleData();
+        LogCapture log;
+        EXPECT_FALSE(clip->LoadSampleDataInBackground(keep));
+        EXPECT_FALSE(kept);
+        EXPECT_EQ(clip->Holders(), 0u);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "'memory'"));
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
@@ -209,6 +211,66 @@ TEST(AudioMixer, UnloadRacingTheAudioThreadIsSafe) {
     running = false;
     audio.join();
     EXPECT_EQ(mixer.VoicesInUse(), 0);
+}
+
+// Music kept as 16-bit samples sounds as its float decode does: resampled, pitched, looped across the
+// clip's end, in mono and stereo.
+TEST(AudioMixer, SixteenBitClipsMixAsTheirFloatDecode) {
+    struct Case {
+        const char* name;
+        int channels;
+        int rate;
+        double start;
+        float pitch;
+        bool loop;
+    };
+    const Case cases[] = {
+        {"stereo resampled", 2, 44100, 0.1, 1.0f, false},
+        {"mono pitched", 1, 48000, 0.2, 1.5f, false},
+        {"stereo looped over its end", 2, 22050, 0.49, 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = test::ScratchPath(std::string("mix16-") + std::to_string(c.channels) + ".wav");
+        ASSERT_TRUE(test::WriteSine(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, c.channels, c.rate, c.rate / 2));
+        const auto wide = AudioClip::Open(path, AudioClip::Load::Samples, AudioClip::Storage::Float);
+        const auto compact = AudioClip::Open(path, AudioClip::Load::Samples, AudioClip::Storage::Compact);
+        ASSERT_TRUE(wide && compact);
+        ASSERT_EQ(compact->Format(), AudioClip::SampleFormat::Int16);
+        AudioMixer a, b;
+        const AudioMixer::VoiceSettings settings{.volume = 0.8f, .pitch = c.pitch, .loop = c.loop};
+        ASSERT_TRUE(a.Start(wide, c.start, settings).Valid());
+        ASSERT_TRUE(b.Start(compact, c.start, settings).Valid());
+        const std::vector<float> x = RenderFrames(a, 2048);
+        const std::vector<float> y = RenderFrames(b, 2048);
+        float worst = 0, loudest = 0;
+        for (size_t i = 0; i < x.size(); ++i) {
+            worst = std::max(worst, std::fabs(x[i] - y[i]));
+            loudest = std::max(loudest, std::fabs(y[i]));
+        }
+        EXPECT_GT(loudest, 0.3f) << "the voice sounds";
+        EXPECT_LE(worst, 1e-4f);
+    }
+}
+
+// A voice on music still decoding in the background starts once the decode lands, at the position
+// asked for, and its clock starts with it.
+TEST(AudioMixer, StartWaitsForMusicDecodingInTheBackground) {
+    const auto path = test::ScratchPath("awaited.wav");
+    ASSERT_TRUE(test::WriteSine(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, 48000));
+    const auto clip = AudioClip::Open(path, AudioClip::Load::HeaderOnly, AudioClip::Storage::Compact);
+    ASSERT_TRUE(clip);
+    std::thread worker;
+    ASSERT_TRUE(clip->LoadSampleDataInBackground(
+        [&](std::function<void()> job) { worker = std::thread(std::move(job)); }));
+    AudioMixer mixer;
+    const auto id = mixer.Start(clip, 0.25, {});
+    worker.join();
+    ASSERT_TRUE(id.Valid());
+    EXPECT_TRUE(clip->IsResident());
+    EXPECT_DOUBLE_EQ(mixer.Position(id), 0.25);
+    const std::vector<float> out = RenderFrames(mixer, 64);
+    EXPECT_NEAR(out[2], test::SineSample(12001, 0, 48000, 441), 1e-4);
 }
 
 TEST(NullAudioDevice, PumpAdvancesTheMixerWhileOpen) {
