@@ -99,7 +99,11 @@ double MusicFollower::Advance(double frameSeconds, const MusicReading& reading) 
         delta = std::max(0.0, target - position_);
         waiting_ = target < position_;
     } else if (std::abs(gap) > pitch / std::max(1, reading.sampleRate)) {
-        const double fraction = 1 - std::exp(-d / kCatchUpSeconds);
+        // Only a cursor that moved says where the device is: one standing still may be a stall
+        // starting, which the run should not chase.
+        const bool placed = reading.blockSeconds > 0 && stillSeconds_ == 0;
+        const double catchUp = placed ? kListenerCatchUpSeconds : kCatchUpSeconds;
+        const double fraction = 1 - std::exp(-d / catchUp);
         delta = std::max(0.0, frame + fraction * gap);
     }
     position_ += delta;
