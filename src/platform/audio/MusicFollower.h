@@ -14,10 +14,13 @@
 //     sample is left alone, so a device that moves with the frames gives the plain frame time exactly.
 //     A device on its own clock (`blockSeconds` > 0) places its listener on a smoothed line between
 //     blocks (PlaybackTimeline), as steady as the frames, so the run closes the gap with the short time
-//     constant kListenerCatchUpSeconds and stays within a millisecond or two of it even while the
-//     device's pace wanders. A frame in which the cursor stood still (a stall may be starting) and a
-//     cursor that moves in steps it does not describe take kCatchUpSeconds, which averages the steps
-//     out of the scroll.
+//     constant kListenerCatchUpSeconds; and the frame's share is how far that listener moved over the
+//     frame (NoteDevice), which keeps the run with the music while the device's pace wanders faster
+//     than a rate measured over seconds could say. A frame in which the cursor stood still (a stall may
+//     be starting), or a listener step no steady device makes (less than half or more than twice the
+//     frame at the measured rate: a stream running dry, a jump), takes the frame at the measured rate
+//     instead; a cursor that moves in steps it does not describe is followed over kCatchUpSeconds, which
+//     averages the steps out of the scroll.
 //   - The device's rate: how fast the listener moves through the mixer's output per second of the frame
 //     clock, measured every frame whether or not music plays (NoteDevice), over windows of
 //     kRateWindowSeconds. A card's crystal is a few tenths of a percent off, SDL's "dummy" driver
@@ -118,6 +121,10 @@ private:
     bool windowOpen_ = false;
     double windowListener_ = 0;
     double windowFrames_ = 0;
+    // Where the listener stood at the last NoteDevice, and how far it moved over that frame (< 0:
+    // unknown).
+    double lastListener_ = 0;
+    double listenerStep_ = -1;
 };
 
 }  // namespace sb
