@@ -10,10 +10,11 @@
 // rate from the hand-overs and, at each one, bends the line's slope toward where the hand-over puts the
 // listener (closing the difference with a time constant of kPhaseSeconds), without a step. The line is
 // continuous and never slopes backwards, and the listener never passes what has been handed over. A
-// difference of more than kJumpSeconds (a stream that stood still for a long while, a burst after a
-// stall) is no wobble: ahead, the listener jumps forward to it; behind, the line stands until the
-// hand-overs catch up. A stream that just started has nothing buffered and plays at once, so it holds
-// at most what it was given since.
+// hand-over more than kJumpSeconds ahead of the line (a burst after a stall, a driver that skipped)
+// moves the listener forward to it at once; after the stream stood still (a hand-over more than a block
+// and kJumpSeconds after the last) the line waits where it stood until the hand-overs have caught up
+// with it; neither counts as a change of the device's pace. A stream that just started has nothing
+// buffered and plays as soon as it has a block, so it holds at most what it was given since.
 //
 // Lost: the stream stopped. The listener goes on from where it was, at the speed of the device's clock,
 // and the mixer is moved to keep up with it (what had been rendered ahead is played out first), so the
