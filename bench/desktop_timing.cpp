@@ -4,7 +4,11 @@
 // every step of the world it compares:
 //   - music vs scroll: the music the listener hears (the mixer's position of the track's voice, less
 //     what the device holds and has not played yet) against the distance the track has scrolled
-//     divided by its speed, at every frame in which both run;
+//     divided by its speed, at every frame in which both run. When the music is put (the run's start,
+//     a resume or a seek) the scroll waits for its sound to reach the listener (the device's lead and
+//     the player's offset) and stands still meanwhile; those frames, up to the first in which the
+//     run's clock moves again, are counted apart ("start waits": how many, and the largest gap in
+//     them), as they measure the way of the sound to the listener, not the two moving together;
 //   - ball vs beat: at each landing on a platform, the heard music against the platform's beat (its
 //     distance along the track divided by the speed); and the landing's own share of it, how far the
 //     platform still was from the ball, in time, when the jump ended (PlayerMovement's statistic);
@@ -61,6 +65,9 @@ struct TrackTiming {
     int32_t landings = 0;
     int32_t missed = 0;
     int64_t hardResyncs = 0;
+    int64_t waitFrames = 0;  // frames the scroll stood waiting for the sound after a put
+    double maxWaitGap = 0;
+    double longestFrame = 0;  // of the frames compared
     // Least squares of the signed gap against the music's position.
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
 
@@ -87,6 +94,7 @@ struct Hearing {
     bool playing = false;
     double heard = 0;
     double lead = 0;
+    uint64_t put = 0;  // the voice and its count of seeks and resumes: a change is a new put
 };
 
 Hearing HeardNow(World& world, const AudioSource& music) {
@@ -99,6 +107,7 @@ Hearing HeardNow(World& world, const AudioSource& music) {
     h.lead = audio->Device().CursorLeadSeconds(timing.cursor, 0) +
              (clock ? clock->OffsetMilliseconds() / 1000.0 : 0.0);
     h.heard = timing.position - h.lead * timing.pitch;
+    h.put = (uint64_t{music.Voice().serial} << 32) | timing.jumps;
     return h;
 }
 
@@ -172,7 +181,17 @@ public:
         run.missed = stats.missed;
         run.maxBeatError = stats.maxBeatErrorSeconds;
         if (clock) run.hardResyncs = clock->Follower().HardResyncs() - baseResyncs_;
-        if (playing && movement->IsMoving()) {
+        if (playing && now.put != lastPut_) {
+            lastPut_ = now.put;
+            waiting_ = true;
+        }
+        if (waiting_ && clock && clock->DeltaTime() > 0) waiting_ = false;
+        if (playing && movement->IsMoving() && waiting_) {
+            ++run.waitFrames;
+            run.maxWaitGap = std::max(run.maxWaitGap, std::fabs(now.heard - (-rootZ / speed)));
+        } else if (playing && movement->IsMoving()) {
+            run.longestFrame =
+                std::max(run.longestFrame, static_cast<double>(world.Time().unscaledDeltaTime));
             const double travelled = -rootZ / speed;
             run.AddGap(now.heard, now.heard - travelled);
             run.seconds = now.heard;
@@ -205,6 +224,8 @@ private:
     bool hasTarget_ = false;
     double targetBeat_ = 0;
     int64_t baseResyncs_ = 0;
+    uint64_t lastPut_ = 0;
+    bool waiting_ = false;
 };
 
 void Figure(const std::string& key, double value, const char* unit, const char* op, double target) {
@@ -305,6 +326,19 @@ int main(int argc, char** argv) {
     const double peakMb = ProcKiB("/proc/self/status", "VmHWM:") / 1024.0;
     const double privateMb = watch.PeakPrivateKiB() / 1024.0;
     std::printf("memory: peak resident %.1f MiB, largest private part %.1f MiB\n", peakMb, privateMb);
+    int64_t waitFrames = 0;
+    double maxWaitGap = 0, longestFrame = 0;
+    for (const TrackTiming& r : watch.Runs()) {
+        waitFrames += r.waitFrames;
+        maxWaitGap = std::max(maxWaitGap, r.maxWaitGap);
+        longestFrame = std::max(longestFrame, r.longestFrame);
+    }
+    // A jump ends in the frame nearest its beat, so its error is up to half the frame it ends in.
+    std::printf("longest frame while the music played: %.1f ms\n", longestFrame * 1e3);
+    std::printf(
+        "start waits: %lld frames in all in which the scroll stood for the sound to arrive, "
+        "largest gap in them %.2f ms\n",
+        static_cast<long long>(waitFrames), maxWaitGap * 1e3);
     if (missed > 0) std::printf("missed landings: %d\n", missed);
     return code;
 }

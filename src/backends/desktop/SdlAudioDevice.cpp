@@ -169,9 +169,9 @@ void SdlAudioDevice::Pull(void* self, uint8_t* stream, int bytes) {
     if (device->mixer_ && frames > 0) {
         device->mixer_->Render(reinterpret_cast<float*>(stream), frames);
         const int64_t cursor = device->mixer_->CursorFrames();
-        const double now = device->Now();
         std::lock_guard lock(device->timelineMutex_);
-        device->timeline_.Pulled(cursor, now);
+        // Stamped under the lock: a reading on the main thread is never later than a block it missed.
+        device->timeline_.Pulled(cursor, device->Now());
     } else {
         std::memset(stream, 0, static_cast<size_t>(bytes));
     }

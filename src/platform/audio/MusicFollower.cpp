@@ -75,7 +75,11 @@ double MusicFollower::Advance(double frameSeconds, const MusicReading& reading) 
             ++stalls_;
         }
     }
-    const double frame = d * pitch * (reading.blockSeconds > 0 ? rate_ : 1.0);
+    double frame = d * pitch * (reading.blockSeconds > 0 ? rate_ : 1.0);
+    const double expected = d * rate_;
+    if (reading.blockSeconds > 0 && stillSeconds_ == 0 && listenerStep_ >= 0.5 * expected &&
+        listenerStep_ <= 2 * expected)
+        frame = listenerStep_ * pitch;
     double delta = frame;
     const double gap = target - (position_ + frame);
     bool shifted = false;
@@ -99,7 +103,11 @@ double MusicFollower::Advance(double frameSeconds, const MusicReading& reading) 
         delta = std::max(0.0, target - position_);
         waiting_ = target < position_;
     } else if (std::abs(gap) > pitch / std::max(1, reading.sampleRate)) {
-        const double fraction = 1 - std::exp(-d / kCatchUpSeconds);
+        // Only a cursor that moved says where the device is: one standing still may be a stall
+        // starting, which the run should not chase.
+        const bool placed = reading.blockSeconds > 0 && stillSeconds_ == 0;
+        const double catchUp = placed ? kListenerCatchUpSeconds : kCatchUpSeconds;
+        const double fraction = 1 - std::exp(-d / catchUp);
         delta = std::max(0.0, frame + fraction * gap);
     }
     position_ += delta;
@@ -113,8 +121,11 @@ void MusicFollower::NoteDevice(double frameSeconds, double listenerSeconds, doub
         rate_ = 1;
         rateKnown_ = false;
         windowOpen_ = false;
+        listenerStep_ = -1;
         return;
     }
+    listenerStep_ = windowOpen_ ? listenerSeconds - lastListener_ : -1;
+    lastListener_ = listenerSeconds;
     if (!windowOpen_ || frameSeconds > kLongFrameSeconds || frameSeconds < 0) {
         windowOpen_ = true;
         windowListener_ = listenerSeconds;

@@ -10,17 +10,25 @@
 //     renders any amount between the put and the reading; taking the cursor for the run's place would
 //     leave the run that much off its scroll for good.
 //   - Playing: the frame time (times the pitch and the device's rate) plus a fraction of the gap between
-//     the run and the heard music, the fraction growing with the frame's length (time constant
-//     kCatchUpSeconds); a gap of less than a sample is left alone, so a device that moves with the
-//     frames gives the plain frame time exactly.
+//     the run and the heard music, the fraction growing with the frame's length; a gap of less than a
+//     sample is left alone, so a device that moves with the frames gives the plain frame time exactly.
+//     A device on its own clock (`blockSeconds` > 0) places its listener on a smoothed line between
+//     blocks (PlaybackTimeline), as steady as the frames, so the run closes the gap with the short time
+//     constant kListenerCatchUpSeconds; and the frame's share is how far that listener moved over the
+//     frame (NoteDevice), which keeps the run with the music while the device's pace wanders faster
+//     than a rate measured over seconds could say. A frame in which the cursor stood still (a stall may
+//     be starting), or a listener step no steady device makes (less than half or more than twice the
+//     frame at the measured rate: a stream running dry, a jump), takes the frame at the measured rate
+//     instead; a cursor that moves in steps it does not describe is followed over kCatchUpSeconds, which
+//     averages the steps out of the scroll.
 //   - The device's rate: how fast the listener moves through the mixer's output per second of the frame
 //     clock, measured every frame whether or not music plays (NoteDevice), over windows of
 //     kRateWindowSeconds. A card's crystal is a few tenths of a percent off, SDL's "dummy" driver
-//     several percent; a catch-up alone would leave a steady lag of rate error x kCatchUpSeconds (16 ms
-//     at 6.7 %), so the frames are scaled by the measured rate and the catch-up only has the noise to
-//     close. Known before a run starts (the menu runs for seconds first), so the music starts in step. Beyond
-//     kHardResyncSeconds the run steps forward to the music at once, or waits for it to catch up; it never
-//     goes backwards.
+//     several percent; a catch-up alone would leave a steady lag of rate error x its time constant
+//     (2.7 ms at 6.7 % for kListenerCatchUpSeconds), so the frames are scaled by the measured rate and
+//     the catch-up only has the noise to close. Known before a run starts (the menu runs for seconds
+//     first), so the music starts in step. Beyond kHardResyncSeconds the run steps forward to the music
+//     at once, or waits for it to catch up; it never goes backwards.
 //   - Cursor standing still for two blocks (at least kMinStallSeconds) while the music plays (the
 //     device stalled or went away): the run goes on at the frame rate instead of waiting for it, and
 //     once the cursor moves again a music that fell behind is moved to the run (TakeMusicShift).
@@ -49,6 +57,7 @@ class MusicFollower {
 public:
     static constexpr double kHardResyncSeconds = 0.030;
     static constexpr double kCatchUpSeconds = 0.25;
+    static constexpr double kListenerCatchUpSeconds = 0.04;
     // The least time a cursor may stand still before the device counts as stalled.
     static constexpr double kMinStallSeconds = 0.04;
     // Music heard this far behind the run without a seek has wrapped around (a looping voice): a new
@@ -112,6 +121,10 @@ private:
     bool windowOpen_ = false;
     double windowListener_ = 0;
     double windowFrames_ = 0;
+    // Where the listener stood at the last NoteDevice, and how far it moved over that frame (< 0:
+    // unknown).
+    double lastListener_ = 0;
+    double listenerStep_ = -1;
 };
 
 }  // namespace sb

@@ -35,15 +35,16 @@ std::shared_ptr<AudioClip> Track(double seconds) {
 // silent headless device), and the run's clock following a music source.
 class Rig {
 public:
-    // drift: the card's clock against the frame clock; block 0: the headless device.
-    Rig(double drift, int block, double jitter = 0.004, uint32_t seed = 3)
+    // drift: the card's clock against the frame clock; block 0: the headless device; loadedMachine: the
+    // card's audio thread wakes late by up to 7.7 ms.
+    Rig(double drift, int block, double jitter = 0.004, uint32_t seed = 3, bool loadedMachine = false)
         : clock_(new VirtualClock),
           world_(std::unique_ptr<IClock>(clock_)),
           random_(seed),
           jitter_(-jitter, jitter) {
         std::unique_ptr<IAudioDevice> device;
         if (block > 0) {
-            auto owned = std::make_unique<test::SimulatedSoundCard>(*clock_, drift, block);
+            auto owned = std::make_unique<test::SimulatedSoundCard>(*clock_, drift, block, 7, loadedMachine);
             card_ = owned.get();
             device = std::move(owned);
         }
@@ -161,6 +162,58 @@ TEST(MusicClock, LearnsACardFarOffTheFrameClockBeforeTheMusicStarts) {
         EXPECT_LT(trace.worstError, 5 * kMs);
         EXPECT_LT(early, 5 * kMs) << "in step from the start";
         EXPECT_LT(std::abs(settledSum / settledFrames), 2.5 * kMs) << "no lag left once settled";
+        EXPECT_FALSE(trace.wentBack);
+        EXPECT_EQ(rig.runClock().Follower().HardResyncs(), 0);
+    }
+}
+
+// A card whose audio thread wakes the way a loaded machine wakes it, with the game's pauses and seeks
+// and a stall of the card on top: the run stays with the speaker, and its steps stay as even as the
+// frames' (a late block shakes neither the heard music nor the scroll).
+TEST(MusicClock, StaysWithACardWokenLateOnALoadedMachine) {
+    enum class Event { None, PauseAndResume, Seek, Stall };
+    struct Case {
+        const char* name;
+        double drift;
+        Event event;
+    };
+    const Case cases[] = {
+        {"on time", 0.0, Event::None},
+        {"0.3 % fast", 0.003, Event::None},
+        {"6.7 % fast (the dummy driver)", 0.067, Event::None},
+        {"5 % slow", -0.05, Event::None},
+        {"paused and resumed", 0.067, Event::PauseAndResume},
+        {"moved", 0.067, Event::Seek},
+        {"stalled", 0.067, Event::Stall},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(c.drift, 512, 0.004, 3, true);
+        if (c.event == Event::Stall) rig.card().StallBetween(12, 12.5);
+        rig.RunUntil(3);  // the menu: the card's rate is measured
+        rig.music().Play();
+        rig.RunUntil(3.2);
+        Trace trace;
+        bool moved = false;
+        double quietUntil = 0;  // an event and the re-synchronisation after it are not counted
+        rig.RunUntil(20, [&] {
+            if (!moved && rig.Now() >= 12) {
+                moved = true;
+                quietUntil = rig.Now() + 0.3;
+                if (c.event == Event::PauseAndResume) rig.music().Pause();
+                if (c.event == Event::Seek) rig.music().SetTime(60);
+                if (c.event == Event::Stall) quietUntil = 12.8;
+            }
+            if (c.event == Event::PauseAndResume && moved && !rig.music().IsPlaying() && rig.Now() >= 12.5) {
+                rig.music().Play();
+                quietUntil = rig.Now() + 0.3;
+            }
+            if (rig.Now() > quietUntil && rig.music().IsPlaying()) trace.Record(rig);
+        });
+        EXPECT_LT(trace.worstError, 3 * kMs);
+        // The frames themselves vary by +-4 ms, which moves the run's share of the device's rate by
+        // up to 0.6 ms at 6.7 %.
+        EXPECT_LT(trace.largestStep - trace.smallestStep, 2 * kMs) << "the scroll shook";
         EXPECT_FALSE(trace.wentBack);
         EXPECT_EQ(rig.runClock().Follower().HardResyncs(), 0);
     }

@@ -1,11 +1,11 @@
 // A sound card on the test's virtual time: its own crystal runs `drift` fast or slow against the frame
 // clock; it keeps two blocks queued ahead of the speaker and pulls a block from the mixer each time one
-// has played, a little late (the audio thread's wake-up), so the mixer's cursor moves in callback-sized
-// steps the way a real stream moves it. Each hand-over is stamped on a PlaybackTimeline with the frame
-// clock, as the desktop device stamps it with the system clock. It can stall (stop pulling and playing
-// without a word) and be unplugged (the stream is gone: the mixer is moved on with the time, the way the
-// desktop device does it) and plugged in again. HeardCursor is the truth the tests compare the run's clock
-// with.
+// has played, a little late (the audio thread's wake-up, on a quiet or a loaded machine), so the mixer's
+// cursor moves in callback-sized steps the way a real stream moves it. Each hand-over is stamped on a
+// PlaybackTimeline with the frame clock, as the desktop device stamps it with the system clock. It can stall
+// (stop pulling and playing without a word) and be unplugged (the stream is gone: the mixer is moved on with
+// the time, the way the desktop device does it) and plugged in again. HeardCursor is the truth the tests
+// compare the run's clock with.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -20,14 +20,36 @@
 
 namespace sb::test {
 
+// How late an audio thread wakes for a block, in seconds. Quiet: within a millisecond. Loaded: most
+// wake-ups within half a millisecond, one in ten up to 3 ms and one in fifty up to 7.7 ms (SDL's
+// "dummy" driver on a loaded machine: 91 % within half a millisecond of its 10 ms sleep, the latest
+// 7.7 ms late).
+class WakeupDelays {
+public:
+    explicit WakeupDelays(bool loaded, uint32_t seed = 7) : loaded_(loaded), random_(seed) {}
+    double Next() {
+        if (!loaded_) return Uniform(0, 0.001);
+        const double p = Uniform(0, 1);
+        if (p < 0.02) return Uniform(0.003, 0.0077);
+        if (p < 0.12) return Uniform(0.0005, 0.003);
+        return Uniform(0, 0.0005);
+    }
+
+private:
+    double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random_); }
+    bool loaded_;
+    std::mt19937 random_;
+};
+
 class SimulatedSoundCard final : public IAudioDevice {
 public:
-    SimulatedSoundCard(const VirtualClock& clock, double drift, int blockFrames, uint32_t seed = 7)
+    SimulatedSoundCard(const VirtualClock& clock, double drift, int blockFrames, uint32_t seed = 7,
+                       bool loadedMachine = false)
         : clock_(clock),
           drift_(drift),
           block_(blockFrames),
           timeline_(AudioMixer::kDefaultSampleRate, blockFrames, 2 * int64_t{blockFrames}),
-          random_(seed),
+          wakeups_(loadedMachine, seed),
           block_buffer_(2 * static_cast<size_t>(blockFrames)) {}
 
     bool Open(AudioMixer& mixer) override {
@@ -59,9 +81,10 @@ public:
         while (true) {
             // The next block is due when the speaker has played all but one queued block.
             const double due = FrameTimeAt(static_cast<double>(pulledFrames_ - block_) / rate_);
-            const double late = std::uniform_real_distribution<double>(0.0, 0.001)(random_);
-            if (due + late > now) break;
-            Pull(due + late);
+            if (std::isnan(late_)) late_ = wakeups_.Next();
+            if (due + late_ > now) break;
+            Pull(due + late_);
+            late_ = std::nan("");
         }
     }
 
@@ -117,7 +140,8 @@ private:
     int rate_ = AudioMixer::kDefaultSampleRate;
     AudioMixer* mixer_ = nullptr;
     PlaybackTimeline timeline_;
-    std::mt19937 random_;
+    WakeupDelays wakeups_;
+    double late_ = std::nan("");  // the wake-up for the next block, once drawn
     std::vector<float> block_buffer_;
     int64_t startCursor_ = 0;   // the cursor when the stream started
     int64_t pulledFrames_ = 0;  // pulled since then
