@@ -94,7 +94,8 @@ struct Hearing {
     bool playing = false;
     double heard = 0;
     double lead = 0;
-    uint64_t put = 0;  // the voice and its count of seeks and resumes: a change is a new put
+    uint64_t put = 0;   // the voice and its count of seeks and resumes: a change is a new put
+    double placed = 0;  // where the music was put, seconds into the clip
 };
 
 Hearing HeardNow(World& world, const AudioSource& music) {
@@ -108,6 +109,7 @@ Hearing HeardNow(World& world, const AudioSource& music) {
              (clock ? clock->OffsetMilliseconds() / 1000.0 : 0.0);
     h.heard = timing.position - h.lead * timing.pitch;
     h.put = (uint64_t{music.Voice().serial} << 32) | timing.jumps;
+    h.placed = timing.placed;
     return h;
 }
 
@@ -188,7 +190,9 @@ public:
         if (waiting_ && clock && clock->DeltaTime() > 0) waiting_ = false;
         if (playing && movement->IsMoving() && waiting_) {
             ++run.waitFrames;
-            run.maxWaitGap = std::max(run.maxWaitGap, std::fabs(now.heard - (-rootZ / speed)));
+            // Before the put sound arrives the listener hears nothing of it: the music stands at the put.
+            run.maxWaitGap =
+                std::max(run.maxWaitGap, std::fabs(std::max(now.heard, now.placed) - (-rootZ / speed)));
         } else if (playing && movement->IsMoving()) {
             run.longestFrame =
                 std::max(run.longestFrame, static_cast<double>(world.Time().unscaledDeltaTime));
@@ -316,8 +320,17 @@ int main(int argc, char** argv) {
         missed += r.missed;
     }
     const std::string prefix = headless ? "headless." : "desktop.";
+    int64_t waitFrames = 0;
+    double maxWaitGap = 0, longestFrame = 0;
+    for (const TrackTiming& r : watch.Runs()) {
+        waitFrames += r.waitFrames;
+        maxWaitGap = std::max(maxWaitGap, r.maxWaitGap);
+        longestFrame = std::max(longestFrame, r.longestFrame);
+    }
     Figure(prefix + "music_scroll_max_ms", maxGap * 1e3, "ms", "<=", 5);
     Figure(prefix + "music_scroll_slope_ms_per_min", maxSlope * 6e4, "ms/min", "<=", 0.5);
+    // The frames between a put and its sound's arrival, with the music standing at the put meanwhile.
+    Figure(prefix + "music_scroll_start_wait_max_ms", maxWaitGap * 1e3, "ms", "<=", 5);
     Figure(prefix + "landing_vs_beat_max_ms", maxLanding * 1e3, "ms", "<=", 8.4);
     Figure(prefix + "jump_end_beat_error_max_ms", maxBeat * 1e3, "ms", "<=", 8.4);
     const auto timed = std::count_if(watch.Runs().begin(), watch.Runs().end(),
@@ -326,13 +339,6 @@ int main(int argc, char** argv) {
     const double peakMb = ProcKiB("/proc/self/status", "VmHWM:") / 1024.0;
     const double privateMb = watch.PeakPrivateKiB() / 1024.0;
     std::printf("memory: peak resident %.1f MiB, largest private part %.1f MiB\n", peakMb, privateMb);
-    int64_t waitFrames = 0;
-    double maxWaitGap = 0, longestFrame = 0;
-    for (const TrackTiming& r : watch.Runs()) {
-        waitFrames += r.waitFrames;
-        maxWaitGap = std::max(maxWaitGap, r.maxWaitGap);
-        longestFrame = std::max(longestFrame, r.longestFrame);
-    }
     // A jump ends in the frame nearest its beat, so its error is up to half the frame it ends in.
     std::printf("longest frame while the music played: %.1f ms\n", longestFrame * 1e3);
     std::printf(

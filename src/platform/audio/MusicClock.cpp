@@ -19,6 +19,13 @@ MusicClock& MusicClock::Install(World& world) {
 void MusicClock::Follow(const AudioSource& source) {
     source_ = Ref<const AudioSource>(&source);
     follower_.Reset();
+    // A device on its own thread plays a sound put now only from its next block on, a lead later: the
+    // run takes nothing of the frame in which it starts, or the scroll would be that frame ahead of the
+    // music until the sound arrives. Headless the mixer renders this frame, and the run takes it.
+    if (threadedDevice_) {
+        delta_ = 0;
+        follower_.StartsStanding();
+    }
 }
 
 void MusicClock::StopFollowing() {
@@ -40,6 +47,7 @@ void MusicClock::Update(World& world) {
     AudioService* audio = world.Service<AudioService>();
     const AudioSource* source = source_.Get();
     AudioMixer::VoiceId voice;
+    threadedDevice_ = audio && audio->Device().BlockSeconds() > 0;
     if (audio) {
         const int64_t cursor = audio->Mixer().CursorFrames();
         const IAudioDevice& device = audio->Device();

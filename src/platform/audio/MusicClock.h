@@ -5,8 +5,8 @@
 // stopped or not chosen, it is the plain unscaled frame time.
 //
 // A world service, updated by an Early-phase system, so every Update, sequence and delayed call of a
-// frame reads the same values. Headless the mixer moves by the virtual frame and the run's time is the
-// frame time exactly. Main thread only.
+// frame reads the same values (but for the frame a run starts in, see Follow). Headless the mixer moves by
+// the virtual frame and the run's time is the frame time exactly. Main thread only.
 #pragma once
 #include "platform/audio/MusicFollower.h"
 #include "platform/core/Ref.h"
@@ -25,7 +25,8 @@ public:
     static MusicClock& Install(World& world);
 
     // Keeps time with `source` from the next frame on (held by a weak handle: a destroyed source is
-    // as good as none).
+    // as good as none). On a device with its own thread the rest of this frame's run time is 0: the
+    // music put now is heard from the device's next block on, so the run starts standing.
     void Follow(const AudioSource& source);
     void StopFollowing();
     bool IsFollowing(const AudioSource& source) const;
@@ -54,6 +55,7 @@ private:
     MusicFollower follower_;
     double delta_ = 0;
     int offsetMs_ = 0;
+    bool threadedDevice_ = false;  // the last frame's device renders on its own thread
 };
 
 }  // namespace sb

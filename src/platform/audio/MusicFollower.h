@@ -96,6 +96,8 @@ public:
     int64_t Stalls() const { return stalls_; }
     // The next playing reading re-synchronises at once.
     void Reset() { following_ = false; }
+    // The run took no time in the frame the music was put in: it meets the music from the put itself.
+    void StartsStanding() { lastDelta_ = 0; }
 
 private:
     double Advance(double frameSeconds, const MusicReading& reading);

@@ -219,6 +219,39 @@ TEST(MusicClock, StaysWithACardWokenLateOnALoadedMachine) {
     }
 }
 
+// A run starts inside a frame: the clock is told to follow the music, the music is put, and the scroll
+// takes that frame's run time at once. A card on its own thread plays the put sound only from a later
+// block on, so the scroll must stand until the sound arrives (before it the listener hears nothing of
+// the track: its start) and then move with it, never a frame ahead.
+TEST(MusicClock, ARunStartsStandingUntilItsSoundArrives) {
+    struct Case {
+        const char* name;
+        double drift;
+        int block;
+        bool loadedMachine;
+    };
+    const Case cases[] = {
+        {"on time", 0.0, 512, false},
+        {"6.7 % fast, woken late", 0.067, 512, true},
+        {"large blocks", 0.003, 2048, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(c.drift, c.block, 0.004, 3, c.loadedMachine);
+        rig.runClock().StopFollowing();
+        rig.RunUntil(3);  // the menu
+        rig.runClock().Follow(rig.music());
+        rig.music().Play();
+        double scroll = rig.runClock().DeltaTime();
+        double worst = scroll;
+        rig.RunUntil(6, [&] {
+            scroll += rig.runClock().DeltaTime();
+            worst = std::max(worst, std::abs(std::max(0.0, rig.Heard()) - scroll));
+        });
+        EXPECT_LT(worst, 5 * kMs);
+    }
+}
+
 TEST(MusicClock, PauseAndSeekResynchroniseAtOnce) {
     Rig rig(0.003, 512);
     rig.Frame();
