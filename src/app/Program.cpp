@@ -22,6 +22,7 @@
 #include "app/ReplayRecorder.h"
 #include "backends/headless/HeadlessLoop.h"
 #include "content/GameContent.h"
+#include "content/RunScreenTemplates.h"
 #include "gameplay/LevelDataset.h"
 #include "levels/LevelsSystem.h"
 #include "platform/core/Log.h"
@@ -35,6 +36,7 @@
 #ifdef SKYBEAT_HAS_DESKTOP
 #include "backends/desktop/DesktopLoop.h"
 #include "backends/desktop/DesktopUrlOpener.h"
+#include "backends/desktop/GlRenderer.h"
 #include "backends/desktop/SdlAudioDevice.h"
 #endif
 #ifdef SKYBEAT_HAS_WEB
@@ -252,6 +254,27 @@ bool TrackMusicArrived(World&) {
     return track && track->PersistentAudio();
 }
 
+// Draws the main menu's processor-drawn pictures one a frame while the loading sequence waits, then
+// places them in the renderer's UI atlas, so the menu's first frame neither draws nor uploads them.
+class MenuPicturesAhead {
+public:
+    void Frame(World& world, GlRenderer& renderer) {
+        const size_t count = MainMenuPictureCount();
+        if (next_ > count) return;
+        if (next_ < count) {
+            if (SpritePtr sprite = DrawMainMenuPicture(world, next_)) pictures_.push_back(sprite->Texture());
+        } else {
+            renderer.PlaceUiPictures(world, pictures_);
+            pictures_ = {};  // the kit's caches keep them
+        }
+        ++next_;
+    }
+
+private:
+    size_t next_ = 0;
+    std::vector<UiTexturePtr> pictures_;
+};
+
 int RunDesktop(const CommandLine& options, const RunWatch& watch) {
     const uint64_t seed = SeedFor(options);
     World world(std::make_unique<RealClock>(), seed);
@@ -280,8 +303,11 @@ int RunDesktop(const CommandLine& options, const RunWatch& watch) {
         if (autoplay) autoplay->BeforeStep(w);
         if (watch.beforeStep) watch.beforeStep(w);
     };
+    MenuPicturesAhead menuPictures;
+    bool opened = false;
     hooks.afterStep = [&](World& w) {
         const bool watched = !watch.afterStep || watch.afterStep(w);
+        if (opened) menuPictures.Frame(w, loop->Renderer());
         return (!autoplay || autoplay->AfterStep(w)) && watched;
     };
     hooks.afterSwap = watch.afterFrame;
@@ -295,6 +321,7 @@ int RunDesktop(const CommandLine& options, const RunWatch& watch) {
         Log::Error("desktop: " + error + " (--headless plays without a window)");
         return 1;
     }
+    opened = true;
     int code = going ? loop->Run(options.frames) : 0;
     recorder.Finish();
     Log::Info(GameSummaryLine(world));
