@@ -36,7 +36,6 @@
 #ifdef SKYBEAT_HAS_DESKTOP
 #include "backends/desktop/DesktopLoop.h"
 #include "backends/desktop/DesktopUrlOpener.h"
-#include "backends/desktop/GlRenderer.h"
 #include "backends/desktop/SdlAudioDevice.h"
 #endif
 #ifdef SKYBEAT_HAS_WEB
@@ -254,25 +253,17 @@ bool TrackMusicArrived(World&) {
     return track && track->PersistentAudio();
 }
 
-// Draws the main menu's processor-drawn pictures one a frame while the loading sequence waits, then
-// places them in the renderer's UI atlas, so the menu's first frame neither draws nor uploads them.
+// Draws the main menu's processor-drawn pictures into the screen kit's caches, one a frame, while the
+// loading sequence waits, so the menu's first build finds them drawn. (They are left to the UI atlas to
+// place when first drawn: placed ahead of the menu's glyph pages they packed into one more layer.)
 class MenuPicturesAhead {
 public:
-    void Frame(World& world, GlRenderer& renderer) {
-        const size_t count = MainMenuPictureCount();
-        if (next_ > count) return;
-        if (next_ < count) {
-            if (SpritePtr sprite = DrawMainMenuPicture(world, next_)) pictures_.push_back(sprite->Texture());
-        } else {
-            renderer.PlaceUiPictures(world, pictures_);
-            pictures_ = {};  // the kit's caches keep them
-        }
-        ++next_;
+    void Frame(World& world) {
+        if (next_ < MainMenuPictureCount()) DrawMainMenuPicture(world, next_++);
     }
 
 private:
     size_t next_ = 0;
-    std::vector<UiTexturePtr> pictures_;
 };
 
 int RunDesktop(const CommandLine& options, const RunWatch& watch) {
@@ -307,7 +298,7 @@ int RunDesktop(const CommandLine& options, const RunWatch& watch) {
     bool opened = false;
     hooks.afterStep = [&](World& w) {
         const bool watched = !watch.afterStep || watch.afterStep(w);
-        if (opened) menuPictures.Frame(w, loop->Renderer());
+        if (opened) menuPictures.Frame(w);
         return (!autoplay || autoplay->AfterStep(w)) && watched;
     };
     hooks.afterSwap = watch.afterFrame;

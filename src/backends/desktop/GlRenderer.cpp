@@ -94,14 +94,6 @@ void GlRenderer::Render(World& world, const PixelBox& picture, int targetWidth, 
     if (++frames_ % kSweepInterval == 0) scene_.Sweep();
 }
 
-void GlRenderer::PlaceUiPictures(World& world, const std::vector<UiTexturePtr>& pictures) {
-    UiSystem* ui = world.Service<UiSystem>();
-    if (!ui) return;
-    DrawStats uploads;  // not a frame's: LastFrame stays the last frame drawn
-    for (const UiTexturePtr& picture : pictures)
-        if (picture) ui_.Place(ui->Textures().IdOf(picture), ui->Textures(), uploads);
-}
-
 void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
     const size_t row = size_t(width) * 4;
     rgba.resize(row * size_t(height));

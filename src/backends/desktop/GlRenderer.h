@@ -11,7 +11,6 @@
 #include "backends/desktop/GlScenePass.h"
 #include "backends/desktop/GlUiPass.h"
 #include "platform/ui/UiDrawList.h"
-#include "platform/ui/UiTexture.h"
 
 namespace sb {
 
@@ -41,9 +40,6 @@ public:
     // bottom-left corner), the rest black: the letterboxed game in a window of another shape.
     void Render(World& world, const PixelBox& picture, int targetWidth, int targetHeight);
     const DrawStats& LastFrame() const { return stats_; }
-    // Registers `pictures` with the world's UI and places them in the UI atlas now, so the frame that
-    // first shows them neither packs nor uploads them (nor grows the atlas for them).
-    void PlaceUiPictures(World& world, const std::vector<UiTexturePtr>& pictures);
 
     // The frame just drawn (before the buffers are swapped), RGBA with full alpha, top row first.
     void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;

@@ -64,10 +64,6 @@ void GlUiPass::Sync(UiTextureRegistry& textures) {
     }
 }
 
-void GlUiPass::Place(uint32_t id, UiTextureRegistry& textures, DrawStats& stats) {
-    if (const UiTexture* picture = textures.Find(id)) atlas_.Find(id, *picture, textures, stats);
-}
-
 const GlUiPass::GpuTexture* GlUiPass::Texture(uint32_t id, const UiTexture& picture, DrawStats& stats) {
     auto [it, added] = textures_.try_emplace(id);
     GpuTexture& t = it->second;

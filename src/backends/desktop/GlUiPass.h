@@ -36,9 +36,6 @@ public:
     void Sync(UiTextureRegistry& textures);
     // Draws one list into the picture `target` (pixels of the bound framebuffer, from its bottom-left).
     void Draw(const UiDrawList& list, UiTextureRegistry& textures, const PixelBox& target, DrawStats& stats);
-    // Places registry picture `id` in the atlas ahead of its first draw (uploading it); a picture the
-    // atlas cannot take is left to its first draw.
-    void Place(uint32_t id, UiTextureRegistry& textures, DrawStats& stats);
     // Pictures with a texture of their own, and in the atlas.
     size_t TextureCount() const { return textures_.size(); }
     const GlUiAtlas& Atlas() const { return atlas_; }
