@@ -22,6 +22,8 @@
 #include "app/ReplayRecorder.h"
 #include "backends/headless/HeadlessLoop.h"
 #include "content/GameContent.h"
+#include "content/RunScreenTemplates.h"
+#include "gameplay/LevelDataset.h"
 #include "levels/LevelsSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -236,14 +238,33 @@ int RunHeadless(const CommandLine& options, const RunWatch& watch) {
 }
 
 #ifdef SKYBEAT_HAS_DESKTOP
-// How long the desktop's start may step the world before its window opens, waiting for the track.
+// How long the desktop's start may step the world before its window opens, waiting for the track and
+// its music.
 constexpr double kTrackChoiceSeconds = 0.25;
 
-// The start-up has chosen its track (its music is loading) or has stopped with its message.
-bool TrackChosen(World&) {
+// The start-up has chosen its track and its music has arrived (its header read; the samples decode in
+// the background), or it has stopped with its message. The loading sequence times its wait from the
+// music's arrival as the world sees it, so the window is opened only after it: a world not stepped
+// while the window opens would see the music late and count the window's opening as the music's load.
+bool TrackMusicArrived(World&) {
     const LevelsSystem* levels = LevelsSystem::Instance();
-    return !levels || levels->CurrentLevelDataset() || !levels->Failure().empty();
+    if (!levels || !levels->Failure().empty()) return true;
+    const auto& track = levels->CurrentLevelDataset();
+    return track && track->PersistentAudio();
 }
+
+// Draws the main menu's processor-drawn pictures into the screen kit's caches, one a frame, while the
+// loading sequence waits, so the menu's first build finds them drawn. (They are left to the UI atlas to
+// place when first drawn: placed ahead of the menu's glyph pages they packed into one more layer.)
+class MenuPicturesAhead {
+public:
+    void Frame(World& world) {
+        if (next_ < MainMenuPictureCount()) DrawMainMenuPicture(world, next_++);
+    }
+
+private:
+    size_t next_ = 0;
+};
 
 int RunDesktop(const CommandLine& options, const RunWatch& watch) {
     const uint64_t seed = SeedFor(options);
@@ -273,21 +294,25 @@ int RunDesktop(const CommandLine& options, const RunWatch& watch) {
         if (autoplay) autoplay->BeforeStep(w);
         if (watch.beforeStep) watch.beforeStep(w);
     };
+    MenuPicturesAhead menuPictures;
+    bool opened = false;
     hooks.afterStep = [&](World& w) {
         const bool watched = !watch.afterStep || watch.afterStep(w);
+        if (opened) menuPictures.Frame(w);
         return (!autoplay || autoplay->AfterStep(w)) && watched;
     };
     hooks.afterSwap = watch.afterFrame;
     loop->SetFrameHooks(std::move(hooks));
-    // The loading screen's first steps run before the window opens: they choose the track and set its
-    // music loading, so the window, its GL context and the first frames (0.1-0.15 s with a software
-    // rasteriser) come while the loading sequence's own waits run instead of before them.
-    const bool going = loop->StepBeforeOpen(TrackChosen, kTrackChoiceSeconds);
+    // The loading screen's first steps run before the window opens: they choose the track and load its
+    // music (the header: milliseconds), so the window, its GL context and the first frames (0.1-0.15 s with a
+    // software rasteriser) come while the loading sequence's own waits run instead of before them.
+    const bool going = loop->StepBeforeOpen(TrackMusicArrived, kTrackChoiceSeconds);
     std::string error;
     if (!loop->Open(error)) {
         Log::Error("desktop: " + error + " (--headless plays without a window)");
         return 1;
     }
+    opened = true;
     int code = going ? loop->Run(options.frames) : 0;
     recorder.Finish();
     Log::Info(GameSummaryLine(world));

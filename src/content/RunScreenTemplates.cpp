@@ -1,5 +1,6 @@
 #include "content/RunScreenTemplates.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,30 @@ Button& BuildWingCard(World& world, Transform& body) {
     return button;
 }
 
+// What BuildMainMenu (with its wing card and disc) asks the kit for, at the sizes the kit draws them:
+// an icon image over 96 units is drawn at 256 pixels, others and the icon buttons' at 128. A picture
+// left out here is drawn in the menu's build, as without the list.
+struct MainMenuPicture {
+    enum class Kind { Icon, Circle, Shadow } kind;
+    Icon icon;
+    int size;
+};
+constexpr MainMenuPicture kMainMenuPictures[] = {
+    {MainMenuPicture::Kind::Icon, Icon::Play, 256},
+    {MainMenuPicture::Kind::Icon, Icon::Wings, 256},
+    {MainMenuPicture::Kind::Icon, Icon::Tracks, 128},
+    {MainMenuPicture::Kind::Icon, Icon::Shop, 128},
+    {MainMenuPicture::Kind::Icon, Icon::Calendar, 128},
+    {MainMenuPicture::Kind::Icon, Icon::Video, 128},
+    {MainMenuPicture::Kind::Icon, Icon::Sound, 128},
+    {MainMenuPicture::Kind::Icon, Icon::SoundOff, 128},
+    {MainMenuPicture::Kind::Icon, Icon::Vibration, 128},
+    {MainMenuPicture::Kind::Icon, Icon::VibrationOff, 128},
+    {MainMenuPicture::Kind::Circle, Icon::Coin, 256},
+    {MainMenuPicture::Kind::Circle, Icon::Coin, 128},
+    {MainMenuPicture::Kind::Shadow, Icon::Coin, 0},
+};
+
 void BuildMainMenu(GameObject& root) {
     World& world = root.GetWorld();
     BuildScreenRoot(root);
@@ -589,6 +614,24 @@ void RegisterRunScreens(ScreenTemplateRegistry& registry) {
     registry.Register("Screens/Lose", BuildLose);
     registry.Register("Screens/Win", BuildWin);
     registry.Register("Screens/PauseScreen", BuildPause);
+}
+
+size_t MainMenuPictureCount() {
+    return std::size(kMainMenuPictures);
+}
+
+SpritePtr DrawMainMenuPicture(World& world, size_t index) {
+    if (index >= std::size(kMainMenuPictures)) return nullptr;
+    const MainMenuPicture& p = kMainMenuPictures[index];
+    switch (p.kind) {
+        case MainMenuPicture::Kind::Icon:
+            return kit::IconSprite(world, p.icon, p.size);
+        case MainMenuPicture::Kind::Circle:
+            return UiSystem::Of(world).Shapes().Circle(p.size);
+        case MainMenuPicture::Kind::Shadow:
+            return kit::ShadowSprite(world);
+    }
+    return nullptr;
 }
 
 }  // namespace sb

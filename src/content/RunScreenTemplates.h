@@ -5,11 +5,23 @@
 // canvas; the difficulty colours, the grade labels, the level bar's intervals and the star colour are
 // set here, as the templates' configuration would.
 #pragma once
+#include <cstddef>
+
+#include "platform/ui/Sprite.h"
 
 namespace sb {
 
 class ScreenTemplateRegistry;
+class World;
 
 void RegisterRunScreens(ScreenTemplateRegistry& registry);
+
+// The pictures the main menu shows that the screen kit draws on the processor (its icons, its discs,
+// its buttons' shadow), so a program can have them drawn while the loading screen waits rather than in
+// the menu's first build: DrawMainMenuPicture draws picture `index` (of MainMenuPictureCount) into the
+// kit's caches, where the menu's build finds it, and returns it (null past the end). Drawing them
+// ahead changes nothing but when the work is done.
+size_t MainMenuPictureCount();
+SpritePtr DrawMainMenuPicture(World& world, size_t index);
 
 }  // namespace sb

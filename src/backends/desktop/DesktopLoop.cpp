@@ -194,10 +194,18 @@ bool DesktopLoop::Frame() {
 
 int DesktopLoop::Run(int64_t maxFrames) {
     IClock& clock = world_.Clock();
+    bool advancedBefore = false;
     while (!ended_ && (maxFrames < 0 || frames_ < maxFrames)) {
         const FrameTime& t = world_.Time();
         const bool paced = t.vSync && window_->VSyncActive();
-        const int fps = t.targetFrameRate > 0 ? t.targetFrameRate : (paced ? -1 : kFallbackFrameRate);
+        // A scene's asynchronous load advances a step a frame and its holder sees it done a frame
+        // later: those frames (the loading screen's) run back to back rather than on the frame grid,
+        // so the load takes the frames' work and not the cap's periods.
+        const bool advancing = world_.SceneLoadAdvancing();
+        const bool uncapped = advancing || advancedBefore;
+        advancedBefore = advancing;
+        int fps = t.targetFrameRate > 0 ? t.targetFrameRate : (paced ? -1 : kFallbackFrameRate);
+        if (uncapped) fps = 0;
         const double wait = limiter_.WaitBeforeFrame(clock.Now(), fps, t.targetFrameRate > 0 ? false : paced);
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         if (!Frame()) break;

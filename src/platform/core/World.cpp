@@ -397,6 +397,10 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int buildIndex) {
     return op;
 }
 
+bool World::SceneLoadAdvancing() const {
+    return !sceneLoads_.empty() && sceneLoads_.front()->progress_ < 0.9f;
+}
+
 void World::ReplaceScene(int buildIndex) {
     auto it =
         std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.buildIndex == buildIndex; });

@@ -105,6 +105,8 @@ public:
     int ActiveSceneIndex() const { return activeScene_; }
     // Number of frames an asynchronous load takes to reach 0.9 (content loading is simulated).
     void SetSceneLoadFrames(int frames) { sceneLoadFrames_ = frames < 1 ? 1 : frames; }
+    // True while an asynchronous load is still on its way to 0.9, a step of it each frame.
+    bool SceneLoadAdvancing() const;
 
     // ---- time, input, randomness ----
     const FrameTime& Time() const { return time_; }

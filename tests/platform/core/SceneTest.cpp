@@ -68,11 +68,17 @@ TEST_F(SceneFixture, AsyncLoadHoldsAtNinetyPercentUntilReleased) {
     op->SetAllowActivation(false);
     bool completed = false;
     op->Completed().Add([&] { completed = true; });
+    // Advancing until the load reaches 0.9, not while it is held there (a loop may run those frames
+    // back to back, but must not spin through the hold).
+    EXPECT_TRUE(world.SceneLoadAdvancing());
     std::vector<float> progress;
+    std::vector<bool> advancing;
     for (int i = 0; i < 6; ++i) {
         world.StepFrames(1);
         progress.push_back(op->Progress());
+        advancing.push_back(world.SceneLoadAdvancing());
     }
+    EXPECT_EQ(advancing, (std::vector<bool>{true, true, false, false, false, false}));
     EXPECT_NEAR(progress[0], 0.3f, 1e-5);
     EXPECT_NEAR(progress[2], 0.9f, 1e-5);
     EXPECT_NEAR(progress[5], 0.9f, 1e-5);
@@ -84,6 +90,7 @@ TEST_F(SceneFixture, AsyncLoadHoldsAtNinetyPercentUntilReleased) {
     EXPECT_TRUE(completed);
     EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
     EXPECT_EQ(world.ActiveSceneIndex(), 1);
+    EXPECT_FALSE(world.SceneLoadAdvancing());
 }
 
 TEST_F(SceneFixture, UnknownBuildIndexIsAnErrorNotACrash) {

@@ -14,6 +14,8 @@
 
 #include "ShippedGameScene.h"
 #include "content/GameContent.h"
+#include "content/RunScreenTemplates.h"
+#include "content/ScreenKit.h"
 #include "game/StoredSwitch.h"
 #include "game/VibrationExtension.h"
 #include "gameplay/GhostBall.h"
@@ -113,6 +115,31 @@ protected:
 };
 
 // ---------------------------------------------------------------- HUD
+
+// The pictures a program draws ahead for the main menu are the very ones its build shows (the kit's
+// cached sprites), so drawing them ahead spares the menu's build; the sound and vibration switches'
+// "off" pictures are held by the switches, not shown while they are on.
+TEST_F(RunScreens, ThePicturesDrawnAheadForTheMainMenuAreTheOnesItShows) {
+    Start();
+    ASSERT_TRUE(Screens().IsScreenActive("MainMenu"));
+    std::vector<const Sprite*> shown;
+    world->ForEachObject([&](const GameObject& o) {
+        if (const Image* image = o.Find<Image>(); image && image->GetSprite())
+            shown.push_back(image->GetSprite().get());
+    });
+    const std::vector<const Sprite*> held{kit::IconSprite(*world, kit::Icon::SoundOff).get(),
+                                          kit::IconSprite(*world, kit::Icon::VibrationOff).get()};
+    ASSERT_GT(MainMenuPictureCount(), 0u);
+    for (size_t i = 0; i < MainMenuPictureCount(); ++i) {
+        const SpritePtr picture = DrawMainMenuPicture(*world, i);
+        ASSERT_NE(picture, nullptr) << i;
+        const bool onScreen = std::find(shown.begin(), shown.end(), picture.get()) != shown.end();
+        const bool onSwitch = std::find(held.begin(), held.end(), picture.get()) != held.end();
+        EXPECT_TRUE(onScreen || onSwitch)
+            << "picture " << i << " (" << picture->Name() << ") is not the menu's";
+    }
+    EXPECT_EQ(DrawMainMenuPicture(*world, MainMenuPictureCount()), nullptr);
+}
 
 TEST_F(RunScreens, TheHudWaitsUnseenUnderTheMenuAndFadesInWhenATapStartsTheRun) {
     Start();
