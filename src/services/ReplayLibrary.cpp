@@ -1,79 +1,19 @@
 #include "services/ReplayLibrary.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <system_error>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/AtomicFileWriter.h"
 #include "platform/prefs/DataDirectory.h"
 
 namespace sb {
 namespace {
 
 constexpr std::string_view kPrefix = "run-";
-constexpr std::string_view kTempInfix = ".tmp-";
-
-std::string Describe(const char* step, const std::filesystem::path& path, int err) {
-    return std::string(step) + " " + path.string() + ": " + std::strerror(err);
-}
-
-// Writes what `write` hands over to a temporary file beside `target`, flushes it and renames it over
-// `target`, then flushes the folder. Empty on success, else what failed (and no temporary file stays).
-std::string WriteAtomically(const std::filesystem::path& target, const ReplayLibrary::WriteFn& write) {
-    std::string pattern = target.string() + std::string(kTempInfix) + "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    const std::filesystem::path folder = target.parent_path();
-    if (fd < 0) return Describe("cannot create a temporary file in", folder, errno);
-    const std::filesystem::path temp(name.data());
-    auto abandon = [&](std::string why) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return why;
-    };
-    if (::fchmod(fd, 0600) != 0) return abandon(Describe("cannot set the mode of", temp, errno));
-    int writeError = 0;
-    const bool made = write([&](std::string_view piece) {
-        while (!piece.empty()) {
-            const ssize_t n = ::write(fd, piece.data(), piece.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                writeError = n < 0 ? errno : EIO;
-                return false;
-            }
-            piece.remove_prefix(static_cast<size_t>(n));
-        }
-        return true;
-    });
-    if (writeError != 0) return abandon(Describe("cannot write", temp, writeError));
-    if (!made) return abandon("the replay could not be made");
-    if (::fsync(fd) != 0) return abandon(Describe("cannot flush", temp, errno));
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return Describe("cannot close", temp, err);
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return Describe("cannot rename the temporary file over", target, err);
-    }
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return Describe("cannot open the folder to flush it:", folder, errno);
-    const int synced = ::fsync(dirFd);
-    const int err = errno;
-    ::close(dirFd);
-    if (synced != 0) return Describe("cannot flush the folder", folder, err);
-    return {};
-}
+constexpr std::string_view kTempInfix = AtomicFileWriter::kTempInfix;
 
 // The number of a "run-<digits>.sbreplay" name, or -1.
 int64_t NumberOf(std::string_view name) {
@@ -136,7 +76,7 @@ std::filesystem::path ReplayLibrary::Save(const WriteFn& write, std::string& err
     const int64_t number = entries.empty() ? 1 : entries.back().number + 1;
     const std::filesystem::path path =
         folder_ / (std::string(kPrefix) + std::to_string(number) + std::string(kExtension));
-    if (std::string problem = WriteAtomically(path, write); !problem.empty()) {
+    if (std::string problem = AtomicFileWriter::WriteWith(path, 0600, write); !problem.empty()) {
         error = problem;
         return {};
     }

@@ -181,9 +181,12 @@ AssetDatabase::Erased AssetDatabase::LoadResourceErased(std::type_index type, st
     return loaded.Value();
 }
 
-LoadResult<AssetDatabase::Erased> AssetDatabase::ReadClip(const std::filesystem::path& file,
-                                                          const AssetSource& source, size_t /*maxBytes*/,
-                                                          bool& logged) {
+namespace {
+
+// A music asset's file opened as a clip: its samples or only its header.
+LoadResult<std::shared_ptr<const void>> OpenClipAsset(const std::filesystem::path& file,
+                                                      const AssetSource& source, AudioClip::Load load,
+                                                      bool& logged) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return AssetError{source.file, "", "file not found"};
     std::string ext = file.extension().string();
@@ -191,30 +194,28 @@ LoadResult<AssetDatabase::Erased> AssetDatabase::ReadClip(const std::filesystem:
     if (!AudioClip::CanDecode(ext))
         return AssetError{source.file, "",
                           "expected an audio file (wav, flac, ogg...), found \"." + ext + "\""};
-    auto clip = AudioClip::Open(file, AudioClip::Load::Samples, AudioClip::Storage::Compact);
+    auto clip = AudioClip::Open(file, load, AudioClip::Storage::Compact);
     if (!clip) {
         logged = true;  // the decoder has written the reason
-        return AssetError{source.file, "", "cannot decode the audio file"};
+        return AssetError{source.file, "",
+                          load == AudioClip::Load::HeaderOnly ? "cannot read the audio file"
+                                                              : "cannot decode the audio file"};
     }
-    return Erased(std::shared_ptr<const AudioClip>(std::move(clip)));
+    return std::shared_ptr<const void>(std::shared_ptr<const AudioClip>(std::move(clip)));
+}
+
+}  // namespace
+
+LoadResult<AssetDatabase::Erased> AssetDatabase::ReadClip(const std::filesystem::path& file,
+                                                          const AssetSource& source, size_t /*maxBytes*/,
+                                                          bool& logged) {
+    return OpenClipAsset(file, source, AudioClip::Load::Samples, logged);
 }
 
 LoadResult<AssetDatabase::Erased> AssetDatabase::ReadClipHeader(const std::filesystem::path& file,
                                                                 const AssetSource& source,
                                                                 size_t /*maxBytes*/, bool& logged) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return AssetError{source.file, "", "file not found"};
-    std::string ext = file.extension().string();
-    if (!ext.empty()) ext.erase(0, 1);
-    if (!AudioClip::CanDecode(ext))
-        return AssetError{source.file, "",
-                          "expected an audio file (wav, flac, ogg...), found \"." + ext + "\""};
-    auto clip = AudioClip::Open(file, AudioClip::Load::HeaderOnly, AudioClip::Storage::Compact);
-    if (!clip) {
-        logged = true;  // the decoder has written the reason
-        return AssetError{source.file, "", "cannot read the audio file"};
-    }
-    return Erased(std::shared_ptr<const AudioClip>(std::move(clip)));
+    return OpenClipAsset(file, source, AudioClip::Load::HeaderOnly, logged);
 }
 
 LoadResult<std::shared_ptr<AudioClip>> AssetDatabase::LoadClip(const AssetRef& ref) {

@@ -38,6 +38,11 @@ std::filesystem::path FolderOf(const std::filesystem::path& target) {
 
 std::string AtomicFileWriter::Write(const std::filesystem::path& target, std::string_view contents,
                                     mode_t mode) {
+    return WriteWith(target, mode, [contents](const Sink& sink) { return sink(contents); });
+}
+
+std::string AtomicFileWriter::WriteWith(const std::filesystem::path& target, mode_t mode,
+                                        const Producer& produce) {
     const std::filesystem::path folder = FolderOf(target);
     std::string pattern = (folder / target.filename()).string();
     pattern.append(kTempInfix).append("XXXXXX");
@@ -56,7 +61,9 @@ std::string AtomicFileWriter::Write(const std::filesystem::path& target, std::st
     // mkostemp's mode is filtered by the umask; set the exact bits asked for.
     if (::fchmod(fd, mode) != 0) return abandon(Describe("cannot set the mode of", tempPath, errno));
     int err = 0;
-    if (!WriteAll(fd, contents, err)) return abandon(Describe("cannot write", tempPath, err));
+    const bool made = produce([&](std::string_view piece) { return err == 0 && WriteAll(fd, piece, err); });
+    if (err != 0) return abandon(Describe("cannot write", tempPath, err));
+    if (!made) return abandon("the file could not be made");
     if (::fsync(fd) != 0) return abandon(Describe("cannot flush", tempPath, errno));
     if (::close(fd) != 0) {
         const int closeErr = errno;

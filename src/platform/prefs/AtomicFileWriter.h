@@ -4,6 +4,7 @@
 #pragma once
 #include <sys/types.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,13 @@ public:
     // previous file is untouched; if only the final folder flush fails the new file is already in
     // place but might not survive a power cut, which is reported as a failure too.
     static std::string Write(const std::filesystem::path& target, std::string_view contents, mode_t mode);
+
+    // The same for contents made in pieces: `produce` hands each piece to the sink it is given (which
+    // says false once a write failed) and says whether the whole file was made; a false from it
+    // abandons the file as a failure ("the file could not be made").
+    using Sink = std::function<bool(std::string_view)>;
+    using Producer = std::function<bool(const Sink&)>;
+    static std::string WriteWith(const std::filesystem::path& target, mode_t mode, const Producer& produce);
 
     // Removes temporary files that an interrupted Write left next to `target`; returns how many.
     static int RemoveLeftovers(const std::filesystem::path& target);
