@@ -145,14 +145,19 @@ TEST(Autoplay, TrackIndexPlaysThatTrackOfTheCatalogue) {
     EXPECT_TRUE(past.lines.empty());
 }
 
-// The bot's script over `frames` frames of the game from a fresh data folder; the state hash after it.
-uint64_t HashAfter(const std::string& name, uint64_t seed, int frames) {
-    const auto data = FreshData(name);
-    World world(std::make_unique<VirtualClock>(), seed);
+// The shipped game in `world` on a phone-sized screen, its data in `data`, loads inline.
+void InstallShippedGame(World& world, const std::filesystem::path& data) {
     world.Input().SetScreen(1080, 1920);
     InstallEngineServices(world, nullptr);
     InstallLocalSdk(world, {data, AdSimulatorOptions::Headless()});
     RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});
+}
+
+// The bot's script over `frames` frames of the game from a fresh data folder; the state hash after it.
+uint64_t HashAfter(const std::string& name, uint64_t seed, int frames) {
+    const auto data = FreshData(name);
+    World world(std::make_unique<VirtualClock>(), seed);
+    InstallShippedGame(world, data);
     AutoplayBot bot(AutoplaySkill::Human, seed);
     for (int i = 0; i < frames; ++i) {
         bot.BeforeFrame(world);
@@ -177,10 +182,7 @@ TEST(Autoplay, TheSameSeedAndScriptGiveTheSameStateHashAfterTheSameFrames) {
 TEST(Autoplay, AFallIsRescuedByTheWingThenTheLoseScreensPaidContinueLeadsToAWin) {
     const auto data = FreshData("continue");
     World world;
-    world.Input().SetScreen(1080, 1920);
-    InstallEngineServices(world, nullptr);
-    InstallLocalSdk(world, {data, AdSimulatorOptions::Headless()});
-    RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});
+    InstallShippedGame(world, data);
     AutoplayBot bot(AutoplaySkill::Perfect, 1);
     bool sawLose = false;
     int rescues = 0;
@@ -216,10 +218,7 @@ TEST(Autoplay, AFallIsRescuedByTheWingThenTheLoseScreensPaidContinueLeadsToAWin)
 TEST(Autoplay, ABotThatLeavesTheStartToThePlayerWaitsAtTheMenuThenPlaysTheRunTheTapStarted) {
     const auto data = FreshData("player-starts");
     World world;
-    world.Input().SetScreen(1080, 1920);
-    InstallEngineServices(world, nullptr);
-    InstallLocalSdk(world, {data, AdSimulatorOptions::Headless()});
-    RegisterGameScenes(world, {SKYBEAT_TEST_ASSETS, data, AssetWorker::Mode::Inline});
+    InstallShippedGame(world, data);
     AutoplayBot bot(AutoplaySkill::Perfect, 1);
     bot.LeaveStartToPlayer();
     PointerTouchTracker player;
