@@ -15,6 +15,7 @@
 #include "gameplay/LevelDataset.h"
 #include "levels/LevelsSystem.h"
 #include "levels/PlayerCatalogue.h"
+#include "platform/audio/MusicClock.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
@@ -138,6 +139,10 @@ void ReplayPlayer::OnFrameStart(World& world) {
             --stepsLeft_;
             clock_->Advance(replay_->steps[stepRun_ - 1].seconds);
         }
+        // The run's clock followed a sound card's thread in the recording: its values are handed back.
+        const auto& frames = replay_->clockFrames;
+        if (frame >= 1 && static_cast<uint64_t>(frame) <= frames.size())
+            if (MusicClock* music = world.Service<MusicClock>()) music->UseRecorded(frames[frame - 1]);
     }
     input_->Apply(frame, world.Input());
 }
@@ -207,10 +212,10 @@ int ReplayPlayer::Finish(World& world) {
         "on %s: final state hash %s, recorded %s\n",
         static_cast<long long>(at), static_cast<long long>(lastAgreed_), seed.c_str(), Hex(finalHash).c_str(),
         Hex(r.finalHash).c_str());
-    if (r.clock == ReplayClock::Device)
+    if (r.clock == ReplayClock::Device && r.clockFrames.empty())
         std::printf(
-            "replay: (recorded in the window on the sound card's clock: its background loads and the "
-            "card's timing are not replayed frame for frame)\n");
+            "replay: (recorded in the window by an older version, which did not keep the sound "
+            "card's timing: it is not replayed frame for frame)\n");
     std::fflush(stdout);
     return 1;
 }

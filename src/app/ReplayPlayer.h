@@ -4,10 +4,11 @@
 // touched; tracks imported into the data folder and the SDK key file are reached through links), pins
 // the local date to the recorded one, and from the world's first frame writes every frame's recorded
 // input into the engine's input at the frame-start hook, the same place a recorder reads it, while a
-// virtual clock takes the recorded steps. After every 60th frame the state hash is compared with the
-// recorded one; after the last frame the final hash decides: equal, or a failure naming the first frame
-// whose kept hash differs. A replay whose track's data changed since the recording is refused when the
-// game first has that track in hand.
+// virtual clock takes the recorded steps and, for a window recording, the run's clock takes each
+// frame's recorded values (the sound card that timed the run is not there). After every 60th frame the state
+// hash is compared with the recorded one; after the last frame the final hash decides: equal, or a failure
+// naming the first frame whose kept hash differs. A replay whose track's data changed since the recording is
+// refused when the game first has that track in hand.
 //
 // The program makes the world (a VirtualClock, Seed()), installs the game as Options() says (the
 // scratch folder, the recorded advert mode and output offset, silent sound), calls Attach before the

@@ -74,6 +74,8 @@ void ReplayRecorder::Attach(World& world) {
         StopRecording(inputJournal_.Error());
     else if (session_.clock == ReplayClock::Device && !stepJournal_.Open(folder))
         StopRecording(stepJournal_.Error());
+    else if (session_.clock == ReplayClock::Device && !clockJournal_.Open(folder))
+        StopRecording(clockJournal_.Error());
 }
 
 void ReplayRecorder::StopRecording(const std::string& why) {
@@ -156,13 +158,17 @@ void ReplayRecorder::OnFrameStart(World& world) {
     if (GameManager* game = GameManager::Instance(); game != watched_.Get()) Watch(game);
     if (full_) return;
     if (done >= Replay::kMaxFrames ||
-        inputJournal_.Size() + stepJournal_.Size() > Replay::kMaxFileBytes / 2) {
+        inputJournal_.Size() + stepJournal_.Size() + clockJournal_.Size() > Replay::kMaxFileBytes / 2) {
         full_ = true;
         Log::Warning("replays: the session is too long to record; its later runs are not saved");
         return;
     }
-    if (!inputJournal_.Ok() || (session_.clock == ReplayClock::Device && !stepJournal_.Ok())) {
-        StopRecording(inputJournal_.Ok() ? stepJournal_.Error() : inputJournal_.Error());
+    if (!inputJournal_.Ok()) {
+        StopRecording(inputJournal_.Error());
+        return;
+    }
+    if (session_.clock == ReplayClock::Device && (!stepJournal_.Ok() || !clockJournal_.Ok())) {
+        StopRecording(stepJournal_.Ok() ? clockJournal_.Error() : stepJournal_.Error());
         return;
     }
     if (done > 0) {
@@ -184,6 +190,11 @@ void ReplayRecorder::OnFrameStart(World& world) {
                 }
                 pendingStep_ = {1, step};
             }
+            stepBytes_.clear();
+            const MusicClock* clock = world.Service<MusicClock>();
+            EncodeClockFrame(clock ? clock->Recorded() : MusicClockFrame{time.deltaTime, 0, false},
+                             stepBytes_);
+            clockJournal_.Append(stepBytes_);
         }
         if (done % Replay::kHashEvery == 0) session_.hashes.push_back(GameStateHash(world));
         if (runActive_ && done % kGhostEvery == 0) {
@@ -228,6 +239,7 @@ bool ReplayRecorder::WriteRun(const Replay& replay, const ReplayWriter::Sink& ou
     // The journals hold exactly the frames up to this one: the next frame's input is noted after.
     const bool device = replay.clock == ReplayClock::Device;
     const uint64_t stepBytes = device ? stepJournal_.Size() : 0;
+    const uint64_t clockBytes = device ? clockJournal_.Size() : 0;
     const uint64_t inputBytes = inputJournal_.Size();
     ReplayWriter writer(out);
     writer.Head(replay, device && pendingStep_.frames > 0 ? stepRuns_ + 1 : 0);
@@ -243,6 +255,12 @@ bool ReplayRecorder::WriteRun(const Replay& replay, const ReplayWriter::Sink& ou
             writer.Steps(stepBytes_);
         }
     }
+    writer.Clock(static_cast<uint32_t>(clockBytes / Replay::kClockFrameBytes));
+    if (device && !clockJournal_.CopyPrefix(clockBytes, [&](std::string_view piece) {
+            writer.ClockBytes(piece);
+            return writer.Ok();
+        }))
+        return false;
     writer.Input(replay.inputEvents, static_cast<uint32_t>(inputBytes));
     if (!inputJournal_.CopyPrefix(inputBytes, [&](std::string_view piece) {
             writer.InputBytes(piece);

@@ -2,11 +2,11 @@
 // each frame began (the frame-start hook, so a player's window run and the bot's run are recorded the
 // same way), the frame steps when the clock is the device's, the state hash after every 60th frame,
 // and the ball's path along the music while a run goes on. What grows with the session (the input, the
-// window's steps) goes to journals on disk through fixed buffers, so the recorder's memory stays small
-// however long a session runs. Each finished run (the win screen shown, or
-// the reload that leaves a run) is saved to the data folder's replays (ReplayLibrary) once the frame it
-// ended in is over, as the session up to that frame, written in pieces. The files of the data folder the game
-// reads at start are taken before the game opens them, so a playback starts from the same progress.
+// window's steps and clock) goes to journals on disk through fixed buffers, so the recorder's memory stays
+// small however long a session runs. Each finished run (the win screen shown, or the reload that leaves a
+// run) is saved to the data folder's replays (ReplayLibrary) once the frame it ended in is over, as the
+// session up to that frame, written in pieces. The files of the data folder the game reads at start are taken
+// before the game opens them, so a playback starts from the same progress.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -69,6 +69,7 @@ private:
     uint32_t stepRuns_ = 0;               // ... how many
     Replay::StepRun pendingStep_;         // ... and the run still growing
     std::string stepBytes_;               // scratch for one encoded run
+    ReplayRecorderJournal clockJournal_;  // Device: the run's clock of every frame
     double lastRealtime_ = 0;             // the world's real time when the last frame began
     // The run in progress.
     Ref<GameManager> watched_;

@@ -109,6 +109,16 @@ void ReplayWriter::Steps(std::string_view encodedRuns) {
     Raw(encodedRuns);
 }
 
+void ReplayWriter::Clock(uint32_t frames) {
+    std::string field;
+    PutU32(field, frames);
+    Raw(field);
+}
+
+void ReplayWriter::ClockBytes(std::string_view encodedFrames) {
+    Raw(encodedFrames);
+}
+
 void ReplayWriter::Input(int32_t events, uint32_t streamBytes) {
     std::string field;
     PutU32(field, static_cast<uint32_t>(events));
@@ -152,6 +162,12 @@ void EncodeStepRun(const Replay::StepRun& run, std::string& out) {
     PutF32(out, run.seconds);
 }
 
+void EncodeClockFrame(const MusicClockFrame& frame, std::string& out) {
+    PutF32(out, frame.runSeconds);
+    PutF32(out, frame.musicSeconds);
+    PutU8(out, frame.threadedDevice ? 1 : 0);
+}
+
 bool WriteReplay(const Replay& r, const ReplayWriter::Sink& out) {
     ReplayWriter writer(out);
     writer.Head(r, static_cast<uint32_t>(r.steps.size()));
@@ -160,6 +176,12 @@ bool WriteReplay(const Replay& r, const ReplayWriter::Sink& out) {
         run.clear();
         EncodeStepRun(s, run);
         writer.Steps(run);
+    }
+    writer.Clock(static_cast<uint32_t>(r.clockFrames.size()));
+    for (const MusicClockFrame& f : r.clockFrames) {
+        run.clear();
+        EncodeClockFrame(f, run);
+        writer.ClockBytes(run);
     }
     writer.Input(r.inputEvents, static_cast<uint32_t>(r.inputStream.size()));
     writer.InputBytes(r.inputStream);
@@ -272,6 +294,30 @@ ReplayReadResult ReadReplay(std::string_view bytes) {
     if (out.clock == ReplayClock::Device ? stepped != out.lastFrame : runs != 0)
         return Refuse("damaged (frame steps for " + std::to_string(stepped) + " of its " +
                       std::to_string(out.lastFrame) + " frames)");
+
+    if (version >= Replay::kFirstVersionWithClockFrames) {
+        const uint32_t frames = r.U32();
+        if (!r.Ok()) return cut("clock frames");
+        // A window recording has its clock for every frame, or none (one read from a version 1 file
+        // and written again); the virtual clock needs none.
+        const uint64_t wanted = out.clock == ReplayClock::Device ? static_cast<uint64_t>(out.lastFrame) : 0;
+        if (frames != wanted && frames != 0)
+            return Refuse("damaged (clock frames for " + std::to_string(frames) + " of its " +
+                          std::to_string(out.lastFrame) + " frames)");
+        if (frames > r.Remaining() / Replay::kClockFrameBytes) return cut("clock frames");
+        out.clockFrames.reserve(frames);
+        for (uint32_t i = 0; i < frames; ++i) {
+            MusicClockFrame f;
+            f.runSeconds = r.F32();
+            f.musicSeconds = r.F32();
+            const uint8_t flags = r.U8();
+            if (!(f.runSeconds >= 0 && f.runSeconds <= Replay::kMaxClockFrameSeconds) ||
+                !std::isfinite(f.musicSeconds) || flags > 1)
+                return Refuse("damaged (the clock of frame " + std::to_string(i + 1) + " out of range)");
+            f.threadedDevice = flags == 1;
+            out.clockFrames.push_back(f);
+        }
+    }
 
     out.inputEvents = r.I32();
     const std::string_view stream = r.String(Replay::kMaxFileBytes);
@@ -481,6 +527,8 @@ std::optional<Replay> ReadReplayGhost(const std::filesystem::path& path, std::st
     out.runStartFrame = r.U32();
     out.lastFrame = r.U32();
     r.Skip(uint64_t(r.U32()) * 8);  // the step runs
+    if (version >= Replay::kFirstVersionWithClockFrames)
+        r.Skip(uint64_t(r.U32()) * Replay::kClockFrameBytes);  // the clock frames
     out.inputEvents = static_cast<int32_t>(r.U32());
     r.Skip(r.U32());                // the input stream
     r.Skip(uint64_t(r.U32()) * 8);  // the state hashes

@@ -2,8 +2,10 @@
 // started from (the seed, the local date, the files of the data folder the game reads at start), the
 // run's track (GUID, name and a digest of its data), skin and output offset, the clock it ran on, the
 // input of every frame (ReplayInput), the state hash after every 60th frame and after the last one, and
-// the ghost path (where the ball was along the music). A session replays from its first frame, so a run
-// that was not the session's first carries the runs before it.
+// the ghost path (where the ball was along the music); on the window's clock also every frame's step and
+// what the run's clock gave that frame (the sound card's timing, which a playback cannot reproduce). A
+// session replays from its first frame, so a run that was not the session's first carries the runs
+// before it. Files of version 1 carry no clock frames and are read as before.
 //
 // The file: "SBREPLAY", a 32-bit version, a summary (track GUID and name, outcome, score), the other
 // fields in order (little-endian), and a 64-bit FNV-1a checksum of everything before it. ReadReplay refuses
@@ -19,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/MusicClockFrame.h"
 #include "platform/sdk/AdSimulator.h"
 
 namespace sb {
@@ -36,7 +39,12 @@ struct GhostSample {
 };
 
 struct Replay {
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
+    static constexpr uint32_t kFirstVersionWithClockFrames = 2;
+    static constexpr size_t kClockFrameBytes = 9;
+    // The longest run time one frame may carry (a frame of the world is at most a second; a run that
+    // steps forward to meet its music takes less than that again).
+    static constexpr float kMaxClockFrameSeconds = 2;
     static constexpr std::string_view kMagic = "SBREPLAY";
     static constexpr uintmax_t kMaxFileBytes = 32u << 20;
     static constexpr int64_t kMaxFrames = int64_t(60) * 60 * 60 * 4;  // four hours at 60 frames a second
@@ -72,8 +80,10 @@ struct Replay {
         float seconds = 0;
     };
     std::vector<StepRun> steps;  // Device: every frame's step (frames 1..lastFrame), as runs
-    int64_t runStartFrame = 0;   // the frame the run started in
-    int64_t lastFrame = 0;       // the frame the run ended in: the replay's last
+    // Device: the run's clock in every frame (frames 1..lastFrame); empty in a version 1 file.
+    std::vector<MusicClockFrame> clockFrames;
+    int64_t runStartFrame = 0;  // the frame the run started in
+    int64_t lastFrame = 0;      // the frame the run ended in: the replay's last
     int32_t inputEvents = 0;
     std::string inputStream;         // ReplayInput's stream
     std::vector<uint64_t> hashes;    // after frames 60, 120, ... up to lastFrame
@@ -84,7 +94,8 @@ struct Replay {
 // Writes a replay's bytes in order through one fixed buffer, taking the checksum as they pass, so a
 // replay whose frame steps and input come from elsewhere (the recorder's journals) is never whole in
 // memory. The calls follow the file's order: Head, the step runs (Steps, 8 bytes each: frames then
-// seconds), Input with the stream's size, the stream's bytes (InputBytes), Tail.
+// seconds), Clock with the count of clock frames, the frames (ClockBytes, kClockFrameBytes each: the
+// run's seconds, the music's, flags), Input with the stream's size, the stream's bytes (InputBytes), Tail.
 class ReplayWriter {
 public:
     using Sink = std::function<bool(std::string_view)>;
@@ -94,6 +105,8 @@ public:
     // Everything up to the run's last frame, and the count of step runs that follow.
     void Head(const Replay& replay, uint32_t stepRuns);
     void Steps(std::string_view encodedRuns);
+    void Clock(uint32_t frames);
+    void ClockBytes(std::string_view encodedFrames);
     void Input(int32_t events, uint32_t streamBytes);
     void InputBytes(std::string_view stream);
     // The state hashes, the final hash, the ghost and the checksum. False when a write failed.
@@ -111,8 +124,9 @@ private:
     bool ok_ = true;
 };
 
-// One step run as ReplayWriter::Steps takes it.
+// One step run as ReplayWriter::Steps takes it, and one clock frame as ClockBytes takes it.
 void EncodeStepRun(const Replay::StepRun& run, std::string& out);
+void EncodeClockFrame(const MusicClockFrame& frame, std::string& out);
 
 // The file's bytes.
 std::string EncodeReplay(const Replay& replay);

@@ -27,6 +27,8 @@
 #include "levels/LevelsSystem.h"
 #include "platform/audio/IAudioDevice.h"
 #include "platform/audio/MusicClock.h"
+#include "platform/audio/SimulatedSoundCard.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencesService.h"
@@ -80,13 +82,22 @@ Played PlayBack(const std::filesystem::path& file, const std::filesystem::path& 
 // The run of the wing-and-continue scenario, recorded: the finger rests until the lose screen shows
 // (the ball misses the first platform off the centre line, a wing rescues it, it misses again), then
 // the bot takes the paid continue and steers to the finish. Returns the replay saved.
-// `stallFrame`: that frame takes `stallSeconds` (the window stalled).
+// `stallFrame`: that frame takes `stallSeconds` (the window stalled). `soundCard`: the music plays on a
+// card with its own thread and crystal (3 % fast, woken late as on a loaded machine), which times the run.
 std::filesystem::path RecordScriptedRun(const std::filesystem::path& data,
                                         ReplayClock clock = ReplayClock::Virtual, int stallFrame = 0,
-                                        double stallSeconds = 0) {
+                                        double stallSeconds = 0, bool soundCard = false) {
     World world;  // seed 1
+    auto& frames = dynamic_cast<VirtualClock&>(world.Clock());
     world.Input().SetScreen(1080, 1920);
-    InstallEngineServices(world, nullptr);
+    test::SimulatedSoundCard* card = nullptr;
+    if (soundCard) {
+        auto owned = std::make_unique<test::SimulatedSoundCard>(frames, 0.03, 512, 7, true);
+        card = owned.get();
+        InstallEngineServices(world, std::move(owned));
+    } else {
+        InstallEngineServices(world, nullptr);
+    }
     // The faces the program reads (text measures decide where some screen parts sit, and those places
     // are part of the state hash the playback compares).
     UiSystem::Of(world).Fonts().SetFontsFolder(std::filesystem::path(SKYBEAT_TEST_ASSETS) / "fonts");
@@ -107,7 +118,9 @@ std::filesystem::path RecordScriptedRun(const std::filesystem::path& data,
         if (!sawLose && GameManager::Instance() && bot.Taps() > 0 && world.Input().touchCount > 0 &&
             world.Input().touches[0].phase != TouchPhase::Began)
             world.Input().touches[0].phase = TouchPhase::Stationary;  // the finger rests: no steering
-        world.StepFrames(1, i + 1 == stallFrame ? stallSeconds : 1.0 / 60.0);
+        frames.Advance(i + 1 == stallFrame ? stallSeconds : 1.0 / 60.0);
+        if (card) card->RunUntil(frames.Now());
+        world.Step();
         run = bot.AfterFrame(world);
     }
     world.StepFrames(1);  // the frame after the run's end saves it
@@ -170,6 +183,33 @@ TEST(Replay, ARecordingWithEveryFramesStepPlaysBackOnThoseSteps) {
     EXPECT_EQ(FileBytes(file), EncodeReplay(*read.replay)) << "the recorder writes the file's one format";
     const Played back = PlayBack(file, data);
     EXPECT_EQ(back.code, 0) << back.out;
+}
+
+// A window run timed by a sound card's thread: the run's clock moves with the card, not the frames,
+// so a playback (silent, on no card) takes the recorded clock frame by frame and ends in the recorded
+// state. Without them (as a file of version 1 carries none) it diverges and says why.
+TEST(Replay, ARunTimedByASoundCardPlaysBackOnTheRecordedClock) {
+    const auto data = FreshReplayData("card");
+    const std::filesystem::path file = RecordScriptedRun(data, ReplayClock::Device, 0, 0, true);
+    ReplayReadResult read = ReadReplayFile(file);
+    ASSERT_TRUE(read.replay) << read.error;
+    ASSERT_EQ(read.replay->clockFrames.size(), static_cast<size_t>(read.replay->lastFrame));
+    int timedByCard = 0;
+    for (const MusicClockFrame& f : read.replay->clockFrames)
+        timedByCard += f.threadedDevice && std::fabs(f.runSeconds - 1.0f / 60) > 1e-5f;
+    EXPECT_GT(timedByCard, 600) << "the card did not time the run";
+    EXPECT_EQ(FileBytes(file), EncodeReplay(*read.replay)) << "the recorder writes the file's one format";
+    const Played back = PlayBack(file, data);
+    EXPECT_EQ(back.code, 0) << back.out;
+    EXPECT_NE(back.out.find("match the recording"), std::string::npos) << back.out;
+
+    Replay unclocked = *read.replay;
+    unclocked.clockFrames.clear();
+    const auto old = data / "unclocked.sbreplay";
+    std::ofstream(old, std::ios::binary) << EncodeReplay(unclocked);
+    const Played diverged = PlayBack(old, data);
+    EXPECT_EQ(diverged.code, 1) << diverged.out;
+    EXPECT_NE(diverged.out.find("did not keep the sound card's timing"), std::string::npos) << diverged.out;
 }
 
 TEST(Replay, AReplayOfATrackWhoseDataChangedIsRefusedAndADamagedOneIsRefusedWithOneLine) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,8 @@ TEST(ReplayFile, ALongReplayIsWrittenInBoundedPiecesThatReadBack) {
             for (int64_t f = 0; f < r.lastFrame; f += 7)
                 r.steps.push_back(
                     {uint32_t(std::min<int64_t>(7, r.lastFrame - f)), f % 14 ? 0.016f : 0.017f});
+            for (int64_t f = 1; f <= r.lastFrame; ++f)
+                r.clockFrames.push_back({0.016f + float(f % 3) * 0.001f, float(f) / 60, f % 2 == 0});
         }
         std::string file;
         size_t largest = 0;
@@ -142,6 +145,7 @@ TEST(ReplayFile, ALongReplayIsWrittenInBoundedPiecesThatReadBack) {
         ASSERT_TRUE(read.replay) << read.error;
         EXPECT_EQ(read.replay->inputStream, r.inputStream);
         EXPECT_EQ(read.replay->steps.size(), r.steps.size());
+        EXPECT_EQ(read.replay->clockFrames, r.clockFrames);
         EXPECT_EQ(read.replay->hashes.size(), r.hashes.size());
         EXPECT_EQ(file.compare(read.inputOffset, r.inputStream.size(), r.inputStream), 0);
 
@@ -277,6 +281,44 @@ TEST(ReplayFile, DamagedTruncatedFutureAndHostileFilesAreRefusedWithOneLine) {
              r.steps = {{0xffffffffu, 1.0f / 60}};
          }),
          "past the run's end"},
+        {"device clock frames short of the run", withReplay([](Replay& r) {
+             r.clock = ReplayClock::Device;
+             r.steps = {{120, 1.0f / 60}};
+             r.clockFrames.assign(100, {1.0f / 60, 0, true});
+         }),
+         "clock frames for 100 of its 120"},
+        {"clock frames on the virtual clock", withReplay([](Replay& r) {
+             r.clockFrames.assign(120, {1.0f / 60, 0, false});
+         }),
+         "clock frames for 120"},
+        {"a clock frame going backwards", withReplay([](Replay& r) {
+             r.clock = ReplayClock::Device;
+             r.steps = {{120, 1.0f / 60}};
+             r.clockFrames.assign(120, {1.0f / 60, 0, true});
+             r.clockFrames[4].runSeconds = -0.01f;
+         }),
+         "the clock of frame 5"},
+        {"a clock frame not a number", withReplay([](Replay& r) {
+             r.clock = ReplayClock::Device;
+             r.steps = {{120, 1.0f / 60}};
+             r.clockFrames.assign(120, {1.0f / 60, 0, true});
+             r.clockFrames[0].musicSeconds = NAN;
+         }),
+         "the clock of frame 1"},
+        {"a huge clock frame count",
+         [] {
+             // Four hours claimed, and one frame held.
+             Replay r = SmallReplay();
+             r.clock = ReplayClock::Device;
+             r.lastFrame = Replay::kMaxFrames;
+             r.steps = {{uint32_t(Replay::kMaxFrames), 1.0f / 60}};
+             r.clockFrames = {{0.0123f, 0, false}};
+             std::string frame;
+             replaybytes::PutF32(frame, 0.0123f);
+             return Sealed(
+                 Patched(EncodeReplay(r), U32(1) + frame, U32(uint32_t(Replay::kMaxFrames)) + frame));
+         }(),
+         "clock frames"},
         {"no track", withReplay([](Replay& r) { r.trackGuid.clear(); }), "no track"},
         {"a virtual clock without its step", withReplay([](Replay& r) { r.frameSeconds = 0; }),
          "frame step of 0"},
@@ -292,6 +334,44 @@ TEST(ReplayFile, DamagedTruncatedFutureAndHostileFilesAreRefusedWithOneLine) {
         ASSERT_FALSE(read.replay);
         EXPECT_NE(read.error.find(c.says), std::string::npos) << read.error;
         EXPECT_EQ(read.error.find('\n'), std::string::npos) << read.error;
+    }
+}
+
+// Files written before the run's clock was kept (version 1: no clock frames after the steps) still read,
+// whole and for their ghost, on either clock.
+TEST(ReplayFile, AVersionOneFileReadsWithoutClockFrames) {
+    const auto dir = std::filesystem::path(SKYBEAT_TEST_TMP) / "replay-version-1";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const bool device : {false, true}) {
+        SCOPED_TRACE(device ? "the window's clock" : "the virtual clock");
+        Replay r = SmallReplay();
+        if (device) {
+            r.clock = ReplayClock::Device;
+            r.frameSeconds = 0;
+            r.steps = {{120, 1.0f / 60}};
+        }
+        // Version 1 wrote the input's count right after the step runs.
+        std::string steps;
+        for (const Replay::StepRun& run : r.steps)
+            EncodeStepRun(run, steps);
+        const std::string v2 = EncodeReplay(r);
+        const std::string before = U32(uint32_t(r.steps.size())) + steps;
+        const std::string v1 = Sealed(Patched(Patched(v2, before + U32(0) + U32(uint32_t(r.inputEvents)),
+                                                      before + U32(uint32_t(r.inputEvents))),
+                                              U32(Replay::kVersion), U32(1)));
+        ASSERT_EQ(v1.size() + 4, v2.size());
+        const ReplayReadResult read = ReadReplay(v1);
+        ASSERT_TRUE(read.replay) << read.error;
+        EXPECT_TRUE(read.replay->clockFrames.empty());
+        EXPECT_EQ(read.replay->steps.size(), r.steps.size());
+        EXPECT_EQ(read.replay->inputStream, r.inputStream);
+        EXPECT_EQ(EncodeReplay(*read.replay), v2) << "written again, it is the same replay in version 2";
+        std::ofstream(dir / "old.sbreplay", std::ios::binary | std::ios::trunc) << v1;
+        std::string error;
+        const std::optional<Replay> ghost = ReadReplayGhost(dir / "old.sbreplay", error);
+        ASSERT_TRUE(ghost) << error;
+        EXPECT_EQ(ghost->ghost.size(), r.ghost.size());
     }
 }
 

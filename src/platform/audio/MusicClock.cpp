@@ -42,6 +42,16 @@ void MusicClock::SetOffsetMilliseconds(int milliseconds) {
 }
 
 void MusicClock::Update(World& world) {
+    if (hasImposed_) {
+        // A playback: the recorded frame stands for the device's readings, which would differ.
+        hasImposed_ = false;
+        playingBack_ = true;
+        recorded_ = imposed_;
+        delta_ = imposed_.runSeconds;
+        threadedDevice_ = imposed_.threadedDevice;
+        return;
+    }
+    playingBack_ = false;
     const double frame = world.Time().unscaledDeltaTime;
     MusicReading reading;
     AudioService* audio = world.Service<AudioService>();
@@ -81,6 +91,7 @@ void MusicClock::Update(World& world) {
         mixer.SetPosition(voice, mixer.Position(voice) + shift);
         follower_.ExpectJump();
     }
+    recorded_ = {static_cast<float>(delta_), static_cast<float>(follower_.Position()), threadedDevice_};
 }
 
 }  // namespace sb

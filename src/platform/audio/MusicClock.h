@@ -6,8 +6,11 @@
 //
 // A world service, updated by an Early-phase system, so every Update, sequence and delayed call of a
 // frame reads the same values (but for the frame a run starts in, see Follow). Headless the mixer moves by
-// the virtual frame and the run's time is the frame time exactly. Main thread only.
+// the virtual frame and the run's time is the frame time exactly. A recording keeps each frame's values
+// (Recorded) and a playback hands them back (UseRecorded), so a run timed by a sound card's thread
+// replays on any device. Main thread only.
 #pragma once
+#include "platform/audio/MusicClockFrame.h"
 #include "platform/audio/MusicFollower.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
@@ -35,7 +38,7 @@ public:
     float DeltaTime() const { return static_cast<float>(delta_); }
     // While the music paces the run: where the run stands on it (seconds into the clip), which is what
     // the listener hears. Otherwise the followed source's own position (0 without one).
-    double Position() const { return follower_.Position(); }
+    double Position() const { return playingBack_ ? recorded_.musicSeconds : follower_.Position(); }
     bool FollowsMusic() const { return follower_.Following(); }
 
     // The sound reaches the player this much later than the device can tell (positive) or earlier;
@@ -47,6 +50,14 @@ public:
     double GapSeconds() const { return follower_.Gap(); }
     const MusicFollower& Follower() const { return follower_; }
 
+    // This frame's values as its update set them (before a Follow in the frame stood the run).
+    MusicClockFrame Recorded() const { return recorded_; }
+    // The next update takes `frame` instead of reading the device: a playback's recorded frame.
+    void UseRecorded(const MusicClockFrame& frame) {
+        imposed_ = frame;
+        hasImposed_ = true;
+    }
+
     // One frame (the installed system calls it).
     void Update(World& world);
 
@@ -56,6 +67,10 @@ private:
     double delta_ = 0;
     int offsetMs_ = 0;
     bool threadedDevice_ = false;  // the last frame's device renders on its own thread
+    MusicClockFrame recorded_;
+    MusicClockFrame imposed_;  // ... and the playback's, for the next update
+    bool hasImposed_ = false;
+    bool playingBack_ = false;  // this frame's values came from a recording
 };
 
 }  // namespace sb
