@@ -1,9 +1,11 @@
 // The desktop loop's window as a player meets it, on a real window under Xvfb: the size it opens at
 // (fitted to the display, remembered, or asked for), the letterboxed picture of a window resized to
-// landscape, full screen on F11 / Alt+Enter, and the presence reported when focus goes and comes back.
+// landscape (between bars of the scene's sky, dimmed), full screen on F11 / Alt+Enter, and the presence
+// reported when focus goes and comes back.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,10 +17,13 @@
 
 #include "backends/desktop/DesktopLoop.h"
 #include "backends/desktop/DesktopWindow.h"
+#include "backends/desktop/GlWindowBars.h"
 #include "platform/core/AppPresence.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
 
 namespace sb {
 namespace {
@@ -127,55 +132,74 @@ TEST(DesktopLoopWindowTest, NoReachableDisplayIsAnErrorNotAnInvisibleWindow) {
     EXPECT_NE(error.find("no display"), std::string::npos) << error;
 }
 
-TEST(DesktopLoopWindowTest, ALandscapeWindowShowsThe916PictureCentredBetweenBlackBars) {
-    auto owned = std::make_unique<VirtualClock>();
-    VirtualClock& clock = *owned;
-    World world(std::move(owned));
-    GameObject& cam = world.CreateObject("camera");
-    Camera& camera = cam.Add<Camera>();
-    camera.SetClearMode(CameraClear::SolidColor);
-    camera.SetBackgroundColor(Color(1, 0, 0));
-
-    const fs::path shot = Scratch("letterbox") / "frame.png";
-    DesktopOptions options;
-    options.windowWidth = 360;
-    options.windowHeight = 640;
-    options.screenshotPath = shot.string();
-    options.screenshotAfterSeconds = 0.05;
-    auto loop = Open(world, options);
-    ASSERT_TRUE(loop);
-    SDL_SetWindowSize(loop->Window().Handle(), 640, 360);
-    // The driver's buffers follow the window's new size from the frame after the resize on.
-    Settle(*loop);
-    clock.Advance(0.1);
-    loop->Frame();
-
-    EXPECT_EQ(loop->Picture(), (PixelBox{218, 0, 203, 360}));
-    EXPECT_EQ(world.Input().screenWidth, 203) << "the game's screen is the picture";
-    EXPECT_EQ(world.Input().screenHeight, 360);
-    int w = 0, h = 0, n = 0;
-    stbi_uc* rgba = stbi_load(shot.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(rgba, nullptr) << "the frame was saved";
-    std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> owner(rgba, &stbi_image_free);
-    ASSERT_EQ(w, 640);
-    ASSERT_EQ(h, 360);
-    auto red = [&](int x, int y) {
-        const stbi_uc* p = rgba + (size_t(y) * size_t(w) + size_t(x)) * 4;
-        return p[0] > 200 && p[1] < 40 && p[2] < 40;
+// The bars are the scene's sky, dimmed (its gradient runs over the window's height as over the
+// picture's), or black when the scene has no sky.
+TEST(DesktopLoopWindowTest, ALandscapeWindowShowsThe916PictureCentredBetweenBars) {
+    struct Case {
+        const char* name;
+        bool sky;
     };
-    auto black = [&](int x, int y) {
-        const stbi_uc* p = rgba + (size_t(y) * size_t(w) + size_t(x)) * 4;
-        return p[0] < 10 && p[1] < 10 && p[2] < 10;
-    };
-    for (int y : {0, 180, 359}) {
-        SCOPED_TRACE("row " + std::to_string(y));
-        EXPECT_TRUE(black(0, y));
-        EXPECT_TRUE(black(217, y));
-        EXPECT_TRUE(red(218, y));
-        EXPECT_TRUE(red(320, y));
-        EXPECT_TRUE(red(420, y));
-        EXPECT_TRUE(black(421, y));
-        EXPECT_TRUE(black(639, y));
+    for (const Case c : {Case{"no sky: black bars", false}, Case{"a sky: its colours dimmed", true}}) {
+        SCOPED_TRACE(c.name);
+        auto owned = std::make_unique<VirtualClock>();
+        VirtualClock& clock = *owned;
+        World world(std::move(owned));
+        GameObject& cam = world.CreateObject("camera");
+        Camera& camera = cam.Add<Camera>();
+        camera.SetClearMode(CameraClear::SolidColor);
+        camera.SetBackgroundColor(Color(1, 0, 0));
+        // Blue at the top, green at the bottom.
+        if (c.sky)
+            RenderSettings::Of(world).SetSkybox(Material::SkyGradient("sky", Color(0, 0, 1), Color(0, 1, 0)));
+
+        const fs::path shot = Scratch(c.sky ? "letterbox-sky" : "letterbox") / "frame.png";
+        DesktopOptions options;
+        options.windowWidth = 360;
+        options.windowHeight = 640;
+        options.screenshotPath = shot.string();
+        options.screenshotAfterSeconds = 0.05;
+        auto loop = Open(world, options);
+        ASSERT_TRUE(loop);
+        SDL_SetWindowSize(loop->Window().Handle(), 640, 360);
+        // The driver's buffers follow the window's new size from the frame after the resize on.
+        Settle(*loop);
+        clock.Advance(0.1);
+        loop->Frame();
+
+        EXPECT_EQ(loop->Picture(), (PixelBox{218, 0, 203, 360}));
+        EXPECT_EQ(world.Input().screenWidth, 203) << "the game's screen is the picture";
+        EXPECT_EQ(world.Input().screenHeight, 360);
+        int w = 0, h = 0, n = 0;
+        stbi_uc* rgba = stbi_load(shot.c_str(), &w, &h, &n, 4);
+        ASSERT_NE(rgba, nullptr) << "the frame was saved";
+        std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> owner(rgba, &stbi_image_free);
+        ASSERT_EQ(w, 640);
+        ASSERT_EQ(h, 360);
+        auto pixel = [&](int x, int y) { return rgba + (size_t(y) * size_t(w) + size_t(x)) * 4; };
+        auto red = [&](int x, int y) {
+            const stbi_uc* p = pixel(x, y);
+            return p[0] > 200 && p[1] < 40 && p[2] < 40;
+        };
+        // The bar's colour at row y (0 at the top): black, or the sky there times GlWindowBars::kDim.
+        auto bar = [&](int x, int y) {
+            const stbi_uc* p = pixel(x, y);
+            const float up = c.sky ? 1.0f - (float(y) + 0.5f) / 360.0f : 0;  // 1 at the top
+            const float dim = c.sky ? GlWindowBars::kDim * 255 : 0;
+            const float want[3] = {0, dim * (1 - up), dim * up};
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(float(p[k]) - want[k]) > 6) return false;
+            return true;
+        };
+        for (int y : {0, 180, 359}) {
+            SCOPED_TRACE("row " + std::to_string(y));
+            EXPECT_TRUE(bar(0, y));
+            EXPECT_TRUE(bar(217, y));
+            EXPECT_TRUE(red(218, y));
+            EXPECT_TRUE(red(320, y));
+            EXPECT_TRUE(red(420, y));
+            EXPECT_TRUE(bar(421, y));
+            EXPECT_TRUE(bar(639, y));
+        }
     }
 }
 
