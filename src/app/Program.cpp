@@ -71,7 +71,7 @@ void InstallStopSignals() {
 }
 
 // The local advertising, analytics, remote-configuration and attribution services; adverts take their
-// time and draw an overlay on the desktop, and play out at once headless.
+// time and draw an overlay in the window and the browser, and play out at once headless.
 void InstallSdk(World& world, const CommandLine& options, bool headless) {
     LocalSdkOptions sdk;
     sdk.dataDirectory = options.dataDir;
@@ -397,6 +397,10 @@ int RunWeb(const CommandLine& options) {
     }
     World& w = loop->GetWorld();
     InstallEngineServices(w, std::make_unique<WebAudioDevice>());
+    // The same local services as the window's: adverts that take their time and draw their overlay
+    // (the banner strip, the rewarded and interstitial screens), analytics and remote configuration
+    // in the page's data folder.
+    InstallSdk(w, options, /*headless=*/false);
     // Loads run inside the frame's pump: the page has no worker threads.
     if (!StartGame(w, options, AssetWorker::Mode::Inline)) return 2;
     loop->SetHooks(std::make_unique<WebSession>(options));
