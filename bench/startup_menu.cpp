@@ -15,8 +15,9 @@
 //       ./build/release/bench/bench_startup_menu [--runs N] [--headless]
 //
 // The program runs itself N times (default 7) as child processes and prints the medians, one
-// "figure" line each; "chosen ms" is the time from the start to the track's choice, where the
-// scheduled waits begin (everything before it is overhead).
+// "figure" line each (--trace: and each run's frames up to the menu's, times after the spawn); "chosen ms" is
+// the time from the start to the track's choice, where the scheduled waits begin (everything before it is
+// overhead).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -68,8 +69,15 @@ bool MenuShown(World& world) {
     return menu && menu->IsActive();
 }
 
-// The child: runs the program until the main menu's first frame is done, then prints the moments.
-int RunChild(bool headless) {
+// One frame of the child, for --trace: when its step began and ended, when it was shown (the desktop's
+// swap; headless the step's end), and the world's time at its end.
+struct TracedFrame {
+    double start = 0, stepped = 0, shown = 0, game = 0;
+};
+
+// The child: runs the program until the main menu's first frame is done, then prints the moments (and
+// with `trace`, every frame before them).
+int RunChild(bool headless, bool trace) {
     const auto data = std::filesystem::temp_directory_path() /
                       ("skybeat-startup-" + std::to_string(static_cast<long>(getpid())));
     std::filesystem::remove_all(data);
@@ -86,10 +94,13 @@ int RunChild(bool headless) {
     Moments m;
     bool menuStepped = false, done = false;
     double frameStart = 0;
+    std::vector<TracedFrame> frames;
+    if (trace) frames.reserve(4096);
     RunWatch watch;
     watch.beforeStep = [&](World&) { frameStart = MonotonicSeconds(); };
     watch.afterStep = [&](World& w) {
         if (done) return false;
+        if (trace) frames.push_back({frameStart, MonotonicSeconds(), MonotonicSeconds(), w.Time().time});
         const LevelsSystem* levels = LevelsSystem::Instance();
         const LevelDataset* track = levels ? levels->CurrentLevelDataset().get() : nullptr;
         if (track && m.chosen < 0) {
@@ -111,6 +122,7 @@ int RunChild(bool headless) {
         return true;
     };
     watch.afterFrame = [&](World&) {
+        if (trace && !done && !frames.empty()) frames.back().shown = MonotonicSeconds();
         if (menuStepped && !done) {
             m.menu = MonotonicSeconds();
             done = true;
@@ -118,6 +130,8 @@ int RunChild(bool headless) {
     };
     RunProgram(options, watch);
     std::filesystem::remove_all(data);
+    for (const TracedFrame& f : frames)
+        std::printf("frame %.6f %.6f %.6f %.6f\n", f.start, f.stepped, f.shown, f.game);
     std::printf("moments %.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f %d %.6f\n", m.chosen, m.chosenGame, m.music,
                 m.musicGame, m.menu, m.menuGame, m.musicFrameStart, m.musicFrameEnd, m.decodedOnArrival,
                 m.waited);
@@ -131,8 +145,9 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-// Starts this program as a child and reads its moments; false when it failed.
-bool SpawnChild(const char* self, bool headless, double& started, Moments& m) {
+// Starts this program as a child and reads its moments; false when it failed. With `trace`, prints the
+// child's frames (milliseconds after the spawn) as they come.
+bool SpawnChild(const char* self, bool headless, bool trace, double& started, Moments& m) {
     int out[2];
     if (pipe(out) != 0) return false;
     posix_spawn_file_actions_t actions;
@@ -142,6 +157,7 @@ bool SpawnChild(const char* self, bool headless, double& started, Moments& m) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args{const_cast<char*>(self), const_cast<char*>("--child")};
     if (headless) args.push_back(const_cast<char*>("--headless"));
+    if (trace) args.push_back(const_cast<char*>("--trace"));
     args.push_back(nullptr);
     pid_t pid = 0;
     started = MonotonicSeconds();
@@ -161,6 +177,21 @@ bool SpawnChild(const char* self, bool headless, double& started, Moments& m) {
     waitpid(pid, &status, 0);
     const size_t at = text.rfind("moments ");
     if (at == std::string::npos) return false;
+    if (trace) {
+        std::printf("%-6s %10s %10s %10s %10s %12s\n", "frame", "start ms", "step ms", "shown ms", "draw ms",
+                    "game s");
+        int n = 0;
+        for (size_t line = text.find("frame "); line != std::string::npos && line < at;
+             line = text.find("frame ", line + 1)) {
+            TracedFrame f;
+            if (std::sscanf(text.c_str() + line, "frame %lf %lf %lf %lf", &f.start, &f.stepped, &f.shown,
+                            &f.game) != 4)
+                continue;
+            std::printf("%-6d %10.1f %10.1f %10.1f %10.1f %12.3f\n", ++n, (f.start - started) * 1e3,
+                        (f.stepped - f.start) * 1e3, (f.shown - started) * 1e3, (f.shown - f.stepped) * 1e3,
+                        f.game);
+        }
+    }
     return std::sscanf(text.c_str() + at, "moments %lf %lf %lf %lf %lf %lf %lf %lf %d %lf", &m.chosen,
                        &m.chosenGame, &m.music, &m.musicGame, &m.menu, &m.menuGame, &m.musicFrameStart,
                        &m.musicFrameEnd, &m.decodedOnArrival, &m.waited) == 10 &&
@@ -172,7 +203,7 @@ bool SpawnChild(const char* self, bool headless, double& started, Moments& m) {
 int main(int argc, char** argv) {
     TuneProcessAllocator();  // as the program's main does
     int runs = 7;
-    bool headless = false, child = false;
+    bool headless = false, child = false, trace = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc)
@@ -181,8 +212,10 @@ int main(int argc, char** argv) {
             headless = true;
         else if (a == "--child")
             child = true;
+        else if (a == "--trace")
+            trace = true;
         else {
-            std::fprintf(stderr, "usage: bench_startup_menu [--runs N (1..50)] [--headless]\n");
+            std::fprintf(stderr, "usage: bench_startup_menu [--runs N (1..50)] [--headless] [--trace]\n");
             return 2;
         }
     }
@@ -191,7 +224,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (child) return RunChild(headless);
+    if (child) return RunChild(headless, trace);
     if (runs < 1 || runs > 50) return 2;
 
     std::vector<double> toMenu, overhead, decode, decodeOnPath, game, chosen;
@@ -200,7 +233,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
         double started = 0;
         Moments m;
-        if (!SpawnChild("/proc/self/exe", headless, started, m)) {
+        if (!SpawnChild("/proc/self/exe", headless, trace, started, m)) {
             std::fprintf(stderr, "bench_startup_menu: run %d did not reach the main menu\n", i + 1);
             return 1;
         }

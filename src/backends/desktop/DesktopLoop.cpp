@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -175,7 +176,21 @@ bool DesktopLoop::Frame() {
     world_.Step();
     ++frames_;
     const bool hooked = !hooks_.afterStep || hooks_.afterStep(world_);
-    Draw();
+    // The picture shown stays up through two kinds of frame: while a scene's load is still advancing
+    // (a step a frame, the loading screen standing: a draw would repeat it at the load's expense, 8 ms
+    // a frame on two cores of a software rasteriser), and the frame whose step ended by replacing the
+    // scene (its objects have not started, so the new scene's screens are not up yet: a draw would
+    // flash the bare scene for a frame, and pay its first draw twice). A frame that must be saved is
+    // drawn.
+    const bool screenshotDue = !options_.screenshotPath.empty() && !screenshotDone_ &&
+                               world_.Time().unscaledTime >= options_.screenshotAfterSeconds;
+    const bool standing = world_.SceneLoadAdvancing() || world_.SceneReplacedInLastStep();
+    const bool drawn = drawnFrames_ == 0 || !standing || screenshotDue || world_.Input().KeyPressed(Key::F12);
+    if (drawn) {
+        Draw();
+        ++drawnFrames_;
+    }
+    lastDrawn_ = drawn;
 
     bool keepGoing = hooked && !world_.QuitRequested();
     if (world_.Input().KeyPressed(Key::F12))
@@ -187,7 +202,7 @@ bool DesktopLoop::Frame() {
         exitCode_ = SaveScreenshot(options_.screenshotPath) ? 0 : 1;
         keepGoing = false;
     }
-    window_->Swap();
+    if (drawn) window_->Swap();
     if (hooks_.afterSwap) hooks_.afterSwap(world_);
     return keepGoing;
 }
@@ -200,13 +215,20 @@ int DesktopLoop::Run(int64_t maxFrames) {
         const bool paced = t.vSync && window_->VSyncActive();
         // A scene's asynchronous load advances a step a frame and its holder sees it done a frame
         // later: those frames (the loading screen's) run back to back rather than on the frame grid,
-        // so the load takes the frames' work and not the cap's periods.
+        // so the load takes the frames' work and not the cap's periods. So does the frame after one
+        // that showed nothing new (see Frame).
         const bool advancing = world_.SceneLoadAdvancing();
-        const bool uncapped = advancing || advancedBefore;
+        const bool uncapped = advancing || advancedBefore || !lastDrawn_;
         advancedBefore = advancing;
         int fps = t.targetFrameRate > 0 ? t.targetFrameRate : (paced ? -1 : kFallbackFrameRate);
         if (uncapped) fps = 0;
-        const double wait = limiter_.WaitBeforeFrame(clock.Now(), fps, t.targetFrameRate > 0 ? false : paced);
+        const double now = clock.Now();
+        double wait = limiter_.WaitBeforeFrame(now, fps, t.targetFrameRate > 0 ? false : paced);
+        // While a loaded scene is held for its holder's delay, the frame starts when a delayed call
+        // is due rather than on the grid, so the scene comes in when its wait ends, not up to a frame
+        // later.
+        if (wait > 0 && world_.SceneLoadHeld())
+            wait = std::clamp(world_.NextTimerClockTime() - now, 0.0, wait);
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         if (!Frame()) break;
     }

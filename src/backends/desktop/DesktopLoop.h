@@ -66,6 +66,8 @@ public:
     // screenshot was taken. Returns the process exit code: 0, or 1 when the screenshot failed.
     int Run(int64_t maxFrames = -1);
     // One frame without waiting for the cap: events, step, draw, swap. False once the run should end.
+    // The picture shown stays up (no draw, no swap) while a scene's load advances and in the frame
+    // whose step ended by replacing the scene (its objects not yet started), unless a screenshot is due.
     bool Frame();
 
     void SetFrameHooks(DesktopFrameHooks hooks) { hooks_ = std::move(hooks); }
@@ -78,6 +80,8 @@ public:
     DesktopWindow& Window() { return *window_; }
     GlRenderer& Renderer() { return *renderer_; }
     int64_t Frames() const { return frames_; }
+    // Frames drawn and swapped: all but those that would show nothing new (see Frame).
+    int64_t DrawnFrames() const { return drawnFrames_; }
     // The game's picture in the drawable, as of the last frame (pixels from its bottom-left).
     const PixelBox& Picture() const { return picture_; }
     // Writes the window size to `windowSizeFile` when the player changed it (the destructor does too).
@@ -97,6 +101,8 @@ private:
     DesktopInput input_;
     FrameLimiter limiter_;
     int64_t frames_ = 0;
+    int64_t drawnFrames_ = 0;  // frames drawn and swapped (a scene load's advancing frames are not)
+    bool lastDrawn_ = true;    // the last frame was drawn
     int width_ = 0, height_ = 0;
     PixelBox picture_;
     WindowSize openedAt_;

@@ -1,5 +1,8 @@
 #include "platform/core/TimerList.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/core/Time.h"
 
 namespace sb {
@@ -71,6 +74,19 @@ void TimerList::Run() {
         }
     }
     if (--running_ == 0) std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+}
+
+double TimerList::RealSecondsUntilNextDue() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Timer& t : timers_) {
+        if (t.cancelled || (t.owner && !t.owner->alive)) continue;
+        const double left = std::max(0.0, t.due - Now(t.scaled));
+        if (!t.scaled)
+            next = std::min(next, left);
+        else if (time_.timeScale > 0)
+            next = std::min(next, left / time_.timeScale);
+    }
+    return next;
 }
 
 size_t TimerList::Count() const {

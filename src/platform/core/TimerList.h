@@ -21,6 +21,9 @@ public:
     void CancelAll();
     void Run();
     size_t Count() const;
+    // Real seconds from the current frame's time until the next live call is due (0 when one is
+    // overdue); infinity when none is, or only scaled ones while time stands still.
+    double RealSecondsUntilNextDue() const;
 
 private:
     struct Timer {

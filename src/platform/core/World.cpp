@@ -401,6 +401,15 @@ bool World::SceneLoadAdvancing() const {
     return !sceneLoads_.empty() && sceneLoads_.front()->progress_ < 0.9f;
 }
 
+bool World::SceneLoadHeld() const {
+    return !sceneLoads_.empty() && sceneLoads_.front()->progress_ >= 0.9f &&
+           !sceneLoads_.front()->allowActivation_;
+}
+
+double World::NextTimerClockTime() const {
+    return lastClock_ + timers_->RealSecondsUntilNextDue();
+}
+
 void World::ReplaceScene(int buildIndex) {
     auto it =
         std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.buildIndex == buildIndex; });
@@ -412,6 +421,7 @@ void World::ReplaceScene(int buildIndex) {
     DestroyNow(roots);
     ProcessDestroyQueue();
     activeScene_ = buildIndex;
+    sceneReplacedInStep_ = true;
     auto build = it->build;  // the builder may register scenes
     BuildScope scope(*this);
     if (build) build(*this);
@@ -493,6 +503,7 @@ void World::RunSystems(FramePhase phase, float dt) {
 
 void World::Step() {
     if (frameStartHook_) frameStartHook_(*this);
+    sceneReplacedInStep_ = false;
     // 1. time
     const double now = clock_->Now();
     double real = now - lastClock_;

@@ -107,6 +107,14 @@ public:
     void SetSceneLoadFrames(int frames) { sceneLoadFrames_ = frames < 1 ? 1 : frames; }
     // True while an asynchronous load is still on its way to 0.9, a step of it each frame.
     bool SceneLoadAdvancing() const;
+    // True when the last Step ended by replacing the scene: the new scene's objects are built but have
+    // not started (their Start runs in the next frame), so what they show is not yet the scene.
+    bool SceneReplacedInLastStep() const { return sceneReplacedInStep_; }
+    // True while a loaded scene waits for its holder to let it in (the load is at 0.9, not allowed).
+    bool SceneLoadHeld() const;
+    // When the next delayed call is due, on the world's clock (infinity when none is): a loop that
+    // sleeps between frames can wake for it.
+    double NextTimerClockTime() const;
 
     // ---- time, input, randomness ----
     const FrameTime& Time() const { return time_; }
@@ -230,6 +238,7 @@ private:
     int pendingScene_ = -1;
     std::vector<std::shared_ptr<SceneLoad>> sceneLoads_;
     int sceneLoadFrames_ = 3;
+    bool sceneReplacedInStep_ = false;
 
     std::unique_ptr<SequenceRunner> sequences_;
     std::unique_ptr<TimerList> timers_;

@@ -1,7 +1,7 @@
 // The desktop loop's window as a player meets it, on a real window under Xvfb: the size it opens at
 // (fitted to the display, remembered, or asked for), the letterboxed picture of a window resized to
 // landscape (between bars of the scene's sky, dimmed), full screen on F11 / Alt+Enter, and the presence
-// reported when focus goes and comes back.
+// reported when focus goes and comes back; the frames that would show nothing new are not drawn.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -201,6 +201,45 @@ TEST(DesktopLoopWindowTest, ALandscapeWindowShowsThe916PictureCentredBetweenBars
             EXPECT_TRUE(bar(639, y));
         }
     }
+}
+
+// A scene's load: the frames in which it advances show the picture already up (the loading screen),
+// and so does the frame that lets the new scene in, whose objects start only in the next frame; every
+// other frame is drawn.
+TEST(DesktopLoopWindowTest, FramesThatWouldShowNothingNewAreNotDrawn) {
+    auto owned = std::make_unique<VirtualClock>();
+    VirtualClock& clock = *owned;
+    World world(std::move(owned));
+    for (int i = 0; i < 2; ++i)
+        world.RegisterScene({i, "scene" + std::to_string(i), [](World& w) {
+                                 Camera& camera = w.CreateObject("camera").Add<Camera>();
+                                 camera.SetClearMode(CameraClear::SolidColor);
+                             }});
+    world.LoadScene(0);
+    DesktopOptions options;
+    options.windowWidth = 90;
+    options.windowHeight = 160;
+    auto loop = Open(world, options);
+    ASSERT_TRUE(loop);
+    world.SetSceneLoadFrames(3);
+    std::vector<bool> drawn;
+    auto frame = [&] {
+        const int64_t before = loop->DrawnFrames();
+        clock.Advance(1.0 / 60);
+        loop->Frame();
+        drawn.push_back(loop->DrawnFrames() > before);
+    };
+    frame();  // scene 0 comes in: the first frame is always drawn
+    frame();
+    auto op = world.LoadSceneAsync(1);
+    op->SetAllowActivation(false);
+    for (int i = 0; i < 4; ++i)
+        frame();  // advancing over three frames, then held
+    op->SetAllowActivation(true);
+    frame();  // scene 1 replaces scene 0 at the step's end
+    frame();  // scene 1's objects start: its first picture
+    EXPECT_EQ(drawn, (std::vector<bool>{true, true, false, false, true, true, false, true}));
+    EXPECT_EQ(world.ActiveSceneIndex(), 1);
 }
 
 SDL_Event WindowEvent(Uint8 what) {

@@ -72,25 +72,34 @@ TEST_F(SceneFixture, AsyncLoadHoldsAtNinetyPercentUntilReleased) {
     // back to back, but must not spin through the hold).
     EXPECT_TRUE(world.SceneLoadAdvancing());
     std::vector<float> progress;
-    std::vector<bool> advancing;
+    std::vector<bool> advancing, held, replaced;
     for (int i = 0; i < 6; ++i) {
         world.StepFrames(1);
         progress.push_back(op->Progress());
         advancing.push_back(world.SceneLoadAdvancing());
+        held.push_back(world.SceneLoadHeld());
+        replaced.push_back(world.SceneReplacedInLastStep());
     }
     EXPECT_EQ(advancing, (std::vector<bool>{true, true, false, false, false, false}));
+    EXPECT_EQ(held, (std::vector<bool>{false, false, true, true, true, true}));
+    EXPECT_EQ(replaced, (std::vector<bool>(6, false)));
     EXPECT_NEAR(progress[0], 0.3f, 1e-5);
     EXPECT_NEAR(progress[2], 0.9f, 1e-5);
     EXPECT_NEAR(progress[5], 0.9f, 1e-5);
     EXPECT_FALSE(op->IsDone());
     EXPECT_EQ(world.ActiveSceneIndex(), 0);
     op->SetAllowActivation(true);
+    EXPECT_FALSE(world.SceneLoadHeld());
     world.StepFrames(1);
+    // The step that let the scene in ended with it replaced; the next one is the scene's own.
+    EXPECT_TRUE(world.SceneReplacedInLastStep());
     EXPECT_TRUE(op->IsDone());
     EXPECT_TRUE(completed);
     EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
     EXPECT_EQ(world.ActiveSceneIndex(), 1);
     EXPECT_FALSE(world.SceneLoadAdvancing());
+    world.StepFrames(1);
+    EXPECT_FALSE(world.SceneReplacedInLastStep());
 }
 
 TEST_F(SceneFixture, UnknownBuildIndexIsAnErrorNotACrash) {
