@@ -30,7 +30,11 @@ constexpr size_t kFloatsPerParticleVertex = 9;  // position 3, uv 2, colour 4
 // stay at full size, where their edges show.
 constexpr float kReducedMinPixels = 48;
 constexpr int kReducedDivisor = 4;
-constexpr int kCompositeTile = 8;  // reduced pixels: 32 x 32 of the full picture
+constexpr int kCompositeTile = 4;  // reduced pixels: 16 x 16 of the full picture
+// A layer whose alpha at a texel stays under this changes no 8-bit channel of the reduced picture
+// (its share rounds away, over a clear texel as over any other), so tiles under only such texels need
+// no composite: the fading ends of the haze's billboards and the corners of their soft textures.
+constexpr float kCompositeMinAlpha = 0.4f / 255.0f;
 
 bool Blended(ShaderKind k) {
     return k == ShaderKind::Transparent || k == ShaderKind::Additive;
@@ -121,7 +125,9 @@ bool GlScenePass::Init(GlslDialect dialect) {
     glBindVertexArray(0);
     opaque_.reserve(256);
     particleRects_.reserve(512);
-    compositeVertices_.reserve(4096);
+    compositeVertices_.reserve(8192);
+    coverage_.reserve(8);
+    batchShapes_.reserve(16);
     blended_.reserve(64);
     instances_.reserve(320 * kFloatsPerMatrix);
     particleVertices_.reserve(512 * 6 * kFloatsPerParticleVertex);
@@ -348,7 +354,7 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
                                         c + right * h + up * h, c + right * h - up * h};
             // Where the corners land on screen: the batch's extent and its billboards' size.
             float low = 1e30f, high = -1e30f;
-            ParticleRect rect{1e30f, 1e30f, -1e30f, -1e30f, 0};
+            ParticleRect rect{1e30f, 1e30f, -1e30f, -1e30f, 0, 0};
             for (const Vector3& v : corners) {
                 const float w = vp.At(3, 0) * v.x + vp.At(3, 1) * v.y + vp.At(3, 2) * v.z + vp.At(3, 3);
                 if (!(w > 1e-4f)) {
@@ -370,7 +376,8 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
             }
             if (high > low) batch.pixelHeight += (high - low) * halfHeight;
             if (!batch.unbounded)
-                particleRects_.push_back({rect.minX, rect.minY, rect.maxX, rect.maxY, uint32_t(index - 1)});
+                particleRects_.push_back(
+                    {rect.minX, rect.minY, rect.maxX, rect.maxY, uint32_t(index - 1), p.color.a});
             const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             for (int k : {0, 1, 2, 0, 2, 3}) {
                 const Vector3& v = corners[k];
@@ -426,6 +433,46 @@ void GlScenePass::DrawParticleBatch(const ParticleBatch& batch, bool reduced, Dr
     ++stats.drawCalls;
     stats.particles += batch.drawn;
     stats.triangles += batch.drawn * 2;
+}
+
+int GlScenePass::CoverageOf(const TexturePtr& texture) {
+    if (!texture) return -1;
+    for (TextureCoverage& c : coverage_)
+        if (c.texture.lock() == texture) {
+            if (c.version == texture->Version()) return int(&c - coverage_.data());
+            c.texture.reset();  // edited: worked out again below
+        }
+    // The slot of a texture that is gone, else a new one.
+    int index = -1;
+    for (size_t i = 0; i < coverage_.size(); ++i)
+        if (coverage_[i].texture.expired()) index = int(i);
+    if (index < 0) {
+        index = int(coverage_.size());
+        coverage_.emplace_back();
+    }
+    TextureCoverage* slot = &coverage_[size_t(index)];
+    slot->texture = texture;
+    slot->version = texture->Version();
+    const int w = texture->Width(), h = texture->Height();
+    const std::span<const uint8_t> rgba = texture->Pixels();
+    const bool repeat = texture->Wrap() == TextureWrap::Repeat;
+    auto wrap = [repeat](int i, int size) {
+        return repeat ? (i % size + size) % size : std::clamp(i, 0, size - 1);
+    };
+    constexpr int n = kCoverageCells;
+    for (int cy = 0; cy < n; ++cy)
+        for (int cx = 0; cx < n; ++cx) {
+            // The cell's texels and one more on each side: bilinear filtering reaches half a texel out.
+            const int tx0 = cx * w / n - 1, tx1 = (cx + 1) * w / n + 1;
+            const int ty0 = cy * h / n - 1, ty1 = (cy + 1) * h / n + 1;
+            uint8_t most = 0;
+            for (int ty = ty0; ty < ty1; ++ty)
+                for (int tx = tx0; tx < tx1; ++tx)
+                    most =
+                        std::max(most, rgba[(size_t(wrap(ty, h)) * size_t(w) + size_t(wrap(tx, w))) * 4 + 3]);
+            slot->cells[cy * n + cx] = float(most) / 255.0f;
+        }
+    return index;
 }
 
 bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stats) {
@@ -490,20 +537,45 @@ bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stat
     const int cols = (rw + kCompositeTile - 1) / kCompositeTile,
               rows = (rh + kCompositeTile - 1) / kCompositeTile;
     compositeTiles_.assign(size_t(cols) * size_t(rows), 0);
-    auto mark = [&](float ax, float ay, float bx, float by) {
-        const int tx0 = std::max(toPixels(ax, rw, 0), x0) / kCompositeTile;
-        const int tx1 = (std::min(toPixels(bx, rw, 1), x1) - 1) / kCompositeTile;
-        const int ty0 = std::max(toPixels(ay, rh, 0), y0) / kCompositeTile;
-        const int ty1 = (std::min(toPixels(by, rh, 1), y1) - 1) / kCompositeTile;
+    // `pad` reduced pixels around the box: the composite's bilinear fetch reaches one texel out.
+    auto mark = [&](float ax, float ay, float bx, float by, int pad) {
+        const int tx0 = std::max(toPixels(ax, rw, 0) - pad, x0) / kCompositeTile;
+        const int tx1 = (std::min(toPixels(bx, rw, 1) + pad, x1) - 1) / kCompositeTile;
+        const int ty0 = std::max(toPixels(ay, rh, 0) - pad, y0) / kCompositeTile;
+        const int ty1 = (std::min(toPixels(by, rh, 1) + pad, y1) - 1) / kCompositeTile;
         for (int ty = ty0; ty <= ty1; ++ty)
             for (int tx = tx0; tx <= tx1; ++tx)
                 compositeTiles_[size_t(ty) * size_t(cols) + size_t(tx)] = 1;
     };
-    if (unbounded)
-        mark(-1, -1, 1, 1);
-    else
-        for (const ParticleRect& r : particleRects_)
-            if (particleBatches_[r.batch].reduced) mark(r.minX, r.minY, r.maxX, r.maxY);
+    if (unbounded) {
+        mark(-1, -1, 1, 1, 0);
+    } else {
+        batchShapes_.assign(particleBatches_.size(), BatchShape{});
+        for (size_t i = 0; i < particleBatches_.size(); ++i)
+            if (particleBatches_[i].reduced && particleBatches_[i].material) {
+                const Material& m = *particleBatches_[i].material;
+                batchShapes_[i] = {CoverageOf(m.MainTexture()), SurfaceColor(m).a};
+            }
+        // A billboard faces the camera, so on screen it is an axis-aligned rectangle with its texture
+        // spread linearly over it: each cell of the coverage grid is a rectangle of its own.
+        constexpr int n = kCoverageCells;
+        for (const ParticleRect& r : particleRects_) {
+            if (!particleBatches_[r.batch].reduced) continue;
+            const BatchShape& shape = batchShapes_[r.batch];
+            if (shape.coverage < 0) {
+                mark(r.minX, r.minY, r.maxX, r.maxY, 0);
+                continue;
+            }
+            const float* cells = coverage_[size_t(shape.coverage)].cells;
+            const float alpha = std::clamp(r.alpha, 0.0f, 1.0f) * std::clamp(shape.alpha, 0.0f, 1.0f);
+            const float du = (r.maxX - r.minX) / n, dv = (r.maxY - r.minY) / n;
+            for (int cy = 0; cy < n; ++cy)
+                for (int cx = 0; cx < n; ++cx)
+                    if (cells[cy * n + cx] * alpha >= kCompositeMinAlpha)
+                        mark(r.minX + du * float(cx), r.minY + dv * float(cy), r.minX + du * float(cx + 1),
+                             r.minY + dv * float(cy + 1), 1);
+        }
+    }
     compositeVertices_.clear();
     for (int ty = 0; ty < rows; ++ty)
         for (int tx = 0; tx < cols;) {

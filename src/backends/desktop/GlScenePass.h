@@ -10,6 +10,7 @@
 // steady frame allocates nothing.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "backends/desktop/GlProgram.h"
@@ -19,6 +20,7 @@
 #include "backends/desktop/PortraitLayout.h"
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
+#include "platform/render/Texture.h"
 
 namespace sb {
 
@@ -149,8 +151,25 @@ private:
     struct ParticleRect {
         float minX, minY, maxX, maxY;
         uint32_t batch;
+        float alpha;  // the particle's own colour's
     };
     std::vector<ParticleRect> particleRects_;
+    // Where a particle texture has any alpha, on a coarse grid over its square (row 0 at the bottom, as
+    // the billboard's v): the composite's tiles are marked only under the cells whose texels, times the
+    // particle's alpha, can change the reduced picture at all.
+    static constexpr int kCoverageCells = 8;
+    struct TextureCoverage {
+        std::weak_ptr<const Texture> texture;
+        uint64_t version = 0;
+        float cells[kCoverageCells * kCoverageCells] = {};  // the largest alpha near each cell
+    };
+    int CoverageOf(const TexturePtr& texture);  // index into coverage_, -1 without a texture
+    std::vector<TextureCoverage> coverage_;
+    struct BatchShape {
+        int coverage = -1;  // index into coverage_
+        float alpha = 1;    // the material colour's
+    };
+    std::vector<BatchShape> batchShapes_;   // per entry of particleBatches_, for the reduced ones
     std::vector<uint8_t> compositeTiles_;   // tiles of the reduced picture some layer touched
     std::vector<float> compositeVertices_;  // their runs as rectangles, two triangles each
 };

@@ -430,5 +430,57 @@ TEST_F(GlScenePassTest, LargeSoftParticlesAreCompositedFromAReducedPicture) {
     }
 }
 
+// The composite is laid only over the tiles under the parts of a billboard whose texture and colour
+// can show: a layer must still appear wherever its texture has alpha (whichever corner of the texture
+// that is, as the billboard's u runs right and its v up on screen), and a faint but visible layer
+// must not be dropped. The billboard below covers x 22..338, y 162..478 of the picture.
+TEST_F(GlScenePassTest, SoftLayersShowWhereTheirTextureHasAlpha) {
+    struct Case {
+        const char* name;
+        int texelX0, texelY0, texelX1, texelY1;  // the 8 x 8 texture's opaque texels
+        float alpha;                             // the particle's
+        int shownX, shownY;
+        Rgb shown;
+        int clearX, clearY;  // a pixel over the texture's transparent part
+    };
+    const Case cases[] = {
+        {"top right corner", 6, 6, 8, 8, 1.0f, 300, 440, kGreen, 100, 240},
+        {"bottom left corner", 0, 0, 2, 2, 1.0f, 60, 200, kGreen, 260, 400},
+        {"a thin column at the right edge", 7, 0, 8, 8, 1.0f, 332, 320, kGreen, 180, 320},
+        {"faint everywhere", 0, 0, 8, 8, 0.05f, 180, 320, {0, 13, 0}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        World world;
+        AddCamera(world, {0, 0, -5});
+        auto texture = std::make_shared<Texture>("corner", 8, 8, Color::Clear());
+        texture->SetWrap(TextureWrap::Clamp);
+        for (int y = c.texelY0; y < c.texelY1; ++y)
+            for (int x = c.texelX0; x < c.texelX1; ++x)
+                texture->SetPixel(x, y, Color::White());
+        ParticleSettings settings;
+        settings.playOnEnable = false;
+        settings.speedMin = settings.speedMax = 0;
+        settings.lifetimeMin = settings.lifetimeMax = 10;
+        settings.sizeMin = settings.sizeMax = 4;
+        settings.startColor = settings.endColor = Color(0, 1, 0, c.alpha);
+        settings.shape = ParticleShape::Point;
+        GameObject& go = world.CreateObject("haze");
+        go.GetTransform().SetPosition({0, 0, 2});
+        ParticleSystem& ps = go.Add<ParticleSystem>(settings);
+        MaterialPtr material = Unlit(Color::White(), ShaderKind::Transparent);
+        material->SetMainTexture(texture);
+        ps.SetMaterial(material);
+        ps.Emit(1);
+        const DrawStats& stats = Draw(world);
+        EXPECT_EQ(stats.drawCalls, 2) << c.name << ": the layer into the reduced picture, the composite";
+        EXPECT_TRUE(test::Near(Pixel(c.shownX, c.shownY), c.shown, 3))
+            << c.name << ": " << Pixel(c.shownX, c.shownY);
+        if (c.clearX >= 0) {
+            EXPECT_TRUE(test::Near(Pixel(c.clearX, c.clearY), {0, 0, 0}, 1))
+                << c.name << ": " << Pixel(c.clearX, c.clearY);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sb
