@@ -176,6 +176,12 @@ void WebLoop::Frame() {
         ++frames_;
         if (hooks_) hooks_->AfterStep(*world_);
     }
+    // A step that ended by replacing the scene leaves the new scene's objects unstarted (its screens
+    // open in the next frame): the picture already up stays rather than a bare scene for a frame.
+    if (world_->SceneReplacedInLastStep()) {
+        storage_->Watch();
+        return;
+    }
     renderer_->Render(*world_, canvas_->PixelWidth(), canvas_->PixelHeight());
     // The page (and its test) can tell a frame with nothing to draw from a broken picture.
     const int draws = renderer_->LastFrame().drawCalls;
