@@ -11,6 +11,9 @@
 
 namespace sb {
 
+static_assert(GlUiPass::kAlphaLayers == 16,
+              "the UI fragment shaders take layers from 16 up as the alpha atlas's");
+
 GlUiPass::~GlUiPass() {
     for (auto& [id, t] : textures_)
         glDeleteTextures(1, &t.id);
@@ -25,9 +28,11 @@ bool GlUiPass::Init(GlslDialect dialect) {
         return false;
     atlasTargetSize_ = atlasProgram_.Uniform("uTargetSize");
     atlasOnlyTexture_ = atlasProgram_.Uniform("uAtlas");
+    atlasOnlyAlpha_ = atlasProgram_.Uniform("uAlphaAtlas");
     targetSize_ = program_.Uniform("uTargetSize");
     texture_ = program_.Uniform("uTexture");
     atlasTexture_ = program_.Uniform("uAtlas");
+    alphaAtlasTexture_ = program_.Uniform("uAlphaAtlas");
     alphaTexture_ = program_.Uniform("uAlphaTexture");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertexBuffer_);
@@ -57,6 +62,7 @@ void GlUiPass::Sync(UiTextureRegistry& textures) {
     textures.TakeReleased(released_);
     for (uint32_t id : released_) {
         atlas_.Release(id);
+        alphaAtlas_.Release(id);
         auto it = textures_.find(id);
         if (it == textures_.end()) continue;
         glDeleteTextures(1, &it->second.id);
@@ -110,7 +116,9 @@ void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, const P
             picture = textures.Find(id);
             if (!picture) continue;
         }
-        Run run{c.firstIndex, c.indexCount, atlas_.Find(id, *picture, textures, stats), nullptr};
+        const bool alpha = picture->Format() == UiPixelFormat::Alpha8;
+        GlUiAtlas& atlas = alpha ? alphaAtlas_ : atlas_;
+        Run run{c.firstIndex, c.indexCount, atlas.Find(id, *picture, textures, stats), nullptr};
         if (!run.place) {
             run.own = Texture(id, *picture, stats);
             runs_.push_back(run);
@@ -128,7 +136,7 @@ void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, const P
             if (v.layer >= 0) continue;  // shared with an earlier command: already placed
             v.u = p.u0 + v.u * p.du;
             v.v = p.v0 + v.v * p.dv;
-            v.layer = float(p.layer);
+            v.layer = float(alpha ? kAlphaLayers + p.layer : p.layer);
         }
         runs_.push_back(run);
     }
@@ -143,12 +151,16 @@ void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, const P
     glUniform2f(targetSize_, float(target.width), float(target.height));
     GlProgram::Set(texture_, 0);
     GlProgram::Set(atlasTexture_, 1);
+    GlProgram::Set(alphaAtlasTexture_, 2);
     atlasProgram_.Use();
     glUniform2f(atlasTargetSize_, float(target.width), float(target.height));
     GlProgram::Set(atlasOnlyTexture_, 1);
+    GlProgram::Set(atlasOnlyAlpha_, 2);
     const GlProgram* inUse = &atlasProgram_;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_.Texture());
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, alphaAtlas_.Texture());
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
