@@ -56,13 +56,6 @@ bool GlUiAtlas::Grow(const UiTextureRegistry& registry, DrawStats& stats) {
     const bool alpha = texels_ == UiPixelFormat::Alpha8;
     glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, alpha ? GL_R8 : GL_RGBA8, kLayerSize, kLayerSize, layers, 0,
                  alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (alpha) {
-        // Sampled as white with the stored alpha, as the RGBA atlas stores an alpha-only picture.
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_A, GL_RED);
-    }
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,15 +1,15 @@
 // The GPU atlas the UI pass draws its pictures from, so a screen of panels, icons and text is a
 // handful of draw calls rather than one per change of texture: a texture array of 1024 x 1024 layers,
-// RGBA (4 MiB a layer) or alpha only (1 MiB a layer: fonts' glyph pages, sampled as white with that
-// alpha). A picture that fills (nearly) a layer gets a layer of its own; smaller ones (glyph pages, the
-// engine's shapes, loaded sprites, the white pixel) share layers, packed shelf by shelf with a
-// one-pixel frame repeating their edges, so filtering at their borders samples what sampling the
-// picture alone would (clamped edges). An RGBA atlas stores an alpha-only picture as white with that
-// alpha; an alpha-only atlas takes alpha-only pictures alone. Pictures are uploaded when first drawn
-// and again when their version moves; their place is given back when the registry releases them. The
-// array grows a layer at a time (up to kMaxLayers) when full, and the driver keeps the whole array
-// however little of it is used; a picture larger than a layer, or one that finds no room, is not
-// placed and keeps its own texture. Needs a current GL context for its whole life.
+// RGBA (4 MiB a layer) or alpha only (1 MiB a layer, coverage in the red channel: fonts' glyph pages
+// and the engine's shapes, which the UI pass draws as white with that alpha). A picture that fills (nearly) a
+// layer gets a layer of its own; smaller ones (glyph pages, the engine's shapes, loaded sprites, the white
+// pixel) share layers, packed shelf by shelf with a one-pixel frame repeating their edges, so filtering at
+// their borders samples what sampling the picture alone would (clamped edges). An RGBA atlas stores an
+// alpha-only picture as white with that alpha; an alpha-only atlas takes alpha-only pictures alone. Pictures
+// are uploaded when first drawn and again when their version moves; their place is given back when the
+// registry releases them. The array grows a layer at a time (up to kMaxLayers) when full, and the driver
+// keeps the whole array however little of it is used; a picture larger than a layer, or one that finds no
+// room, is not placed and keeps its own texture. Needs a current GL context for its whole life.
 #pragma once
 #include <cstddef>
 #include <cstdint>

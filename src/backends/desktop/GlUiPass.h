@@ -1,7 +1,7 @@
 // The UI pass: draws canvases' draw lists (screen-pixel vertices, index runs per texture) with straight
 // alpha blending over whatever the 3D pass left. Pictures the UI atlases hold (GlUiAtlas: an RGBA one
-// for sprites and the engine's shapes, an alpha-only one for fonts' glyph pages, a quarter of the
-// memory a page would take as RGBA) are drawn from them, so consecutive runs of different pictures
+// for sprites and pictures, an alpha-only one for fonts' glyph pages and the engine's shapes, a quarter
+// of the memory they would take as RGBA) are drawn from them, so consecutive runs of different pictures
 // merge into one draw call; a picture the atlas cannot take keeps a GPU texture of its own (uploaded when
 // first drawn or when its version moved) and breaks the batch where it changes. Copies are freed when the
 // registry reports their ids released. Alpha-only pictures are sampled as white with that coverage.

@@ -193,9 +193,10 @@ void main() {
 }
 )";
 
-// The alpha-only atlas is sampled as white with its coverage (the texture's swizzle), as the RGBA
-// atlas stores an alpha-only picture. A texture of its own that is alpha-only (a font page that found
-// no room in the atlas) is sampled from its red channel: white with that coverage.
+// The alpha-only atlas holds coverage in its red channel, drawn as white with that alpha as the RGBA
+// atlas stores an alpha-only picture (in the shader: the browser's GL has no texture swizzle). A texture of
+// its own that is alpha-only (a font page that found no room in the atlas) is sampled from its red channel:
+// white with that coverage.
 const char* const kUiFragment = R"(
 uniform sampler2D uTexture;
 uniform sampler2DArray uAtlas;
@@ -208,7 +209,7 @@ out vec4 fragColor;
 void main() {
     vec4 t;
     if (vLayer >= 16.0) {
-        t = texture(uAlphaAtlas, vec3(vUv, vLayer - 16.0));
+        t = vec4(1.0, 1.0, 1.0, texture(uAlphaAtlas, vec3(vUv, vLayer - 16.0)).r);
     } else if (vLayer >= 0.0) {
         t = texture(uAtlas, vec3(vUv, vLayer));
     } else {
@@ -230,7 +231,7 @@ out vec4 fragColor;
 void main() {
     vec4 t;
     if (vLayer >= 16.0)
-        t = texture(uAlphaAtlas, vec3(vUv, vLayer - 16.0));
+        t = vec4(1.0, 1.0, 1.0, texture(uAlphaAtlas, vec3(vUv, vLayer - 16.0)).r);
     else
         t = texture(uAtlas, vec3(vUv, vLayer));
     fragColor = t * vColor;
