@@ -24,11 +24,13 @@ GlUiPass::~GlUiPass() {
 
 bool GlUiPass::Init(GlslDialect dialect) {
     if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, dialect) ||
-        !atlasProgram_.Build("ui atlas", shaders::kUiVertex, shaders::kUiAtlasFragment, dialect))
+        !atlasProgram_.Build("ui atlas", shaders::kUiVertex, shaders::kUiAtlasFragment, dialect) ||
+        !alphaProgram_.Build("ui alpha atlas", shaders::kUiVertex, shaders::kUiAlphaAtlasFragment, dialect))
         return false;
+    alphaTargetSize_ = alphaProgram_.Uniform("uTargetSize");
+    alphaOnlyTexture_ = alphaProgram_.Uniform("uAlphaAtlas");
     atlasTargetSize_ = atlasProgram_.Uniform("uTargetSize");
     atlasOnlyTexture_ = atlasProgram_.Uniform("uAtlas");
-    atlasOnlyAlpha_ = atlasProgram_.Uniform("uAlphaAtlas");
     targetSize_ = program_.Uniform("uTargetSize");
     texture_ = program_.Uniform("uTexture");
     atlasTexture_ = program_.Uniform("uAtlas");
@@ -118,7 +120,7 @@ void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, const P
         }
         const bool alpha = picture->Format() == UiPixelFormat::Alpha8;
         GlUiAtlas& atlas = alpha ? alphaAtlas_ : atlas_;
-        Run run{c.firstIndex, c.indexCount, atlas.Find(id, *picture, textures, stats), nullptr};
+        Run run{c.firstIndex, c.indexCount, atlas.Find(id, *picture, textures, stats), nullptr, alpha};
         if (!run.place) {
             run.own = Texture(id, *picture, stats);
             runs_.push_back(run);
@@ -155,8 +157,10 @@ void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, const P
     atlasProgram_.Use();
     glUniform2f(atlasTargetSize_, float(target.width), float(target.height));
     GlProgram::Set(atlasOnlyTexture_, 1);
-    GlProgram::Set(atlasOnlyAlpha_, 2);
-    const GlProgram* inUse = &atlasProgram_;
+    alphaProgram_.Use();
+    glUniform2f(alphaTargetSize_, float(target.width), float(target.height));
+    GlProgram::Set(alphaOnlyTexture_, 2);
+    const GlProgram* inUse = &alphaProgram_;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_.Texture());
     glActiveTexture(GL_TEXTURE2);
@@ -171,18 +175,22 @@ void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, const P
     int alphaOnly = -1;
     const GpuTexture* bound = nullptr;
     for (size_t i = 0; i < runs_.size();) {
-        // One call for the longest stretch of consecutive runs that needs at most one texture of its own.
+        // One call for the longest stretch of consecutive runs that needs at most one texture of its own
+        // and one of the atlases (a call of one atlas alone needs no branch in its shader).
         const GpuTexture* own = runs_[i].own;
+        int atlasKind = runs_[i].place ? int(runs_[i].alpha) : -1;
         uint32_t count = runs_[i].indexCount;
         size_t end = i + 1;
         for (; end < runs_.size(); ++end) {
             const Run& next = runs_[end];
             if (next.firstIndex != runs_[i].firstIndex + count) break;
             if (next.own && own && next.own != own) break;
+            if (next.place && atlasKind >= 0 && int(next.alpha) != atlasKind) break;
             if (next.own) own = next.own;
+            if (next.place) atlasKind = int(next.alpha);
             count += next.indexCount;
         }
-        const GlProgram* wanted = own ? &program_ : &atlasProgram_;
+        const GlProgram* wanted = own ? &program_ : atlasKind == 1 ? &alphaProgram_ : &atlasProgram_;
         if (wanted != inUse) {
             inUse = wanted;
             inUse->Use();

@@ -60,15 +60,17 @@ private:
         uint32_t firstIndex = 0, indexCount = 0;
         const GlUiAtlas::Place* place = nullptr;
         const GpuTexture* own = nullptr;
+        bool alpha = false;  // placed in the alpha-only atlas
     };
     const GpuTexture* Texture(uint32_t id, const UiTexture& picture, DrawStats& stats);
 
-    // `program_` draws calls that also use a texture of their own; `atlasProgram_` (no branch, one
-    // sampler) the calls that use the atlas alone, nearly all of them.
-    GlProgram program_, atlasProgram_;
+    // `program_` draws calls that also use a texture of their own; `atlasProgram_` and
+    // `alphaProgram_` (no branch, one sampler) the calls that use one atlas alone, nearly all of them.
+    GlProgram program_, atlasProgram_, alphaProgram_;
     int targetSize_ = -1, texture_ = -1, atlasTexture_ = -1, alphaTexture_ = -1;
     int alphaAtlasTexture_ = -1;
-    int atlasTargetSize_ = -1, atlasOnlyTexture_ = -1, atlasOnlyAlpha_ = -1;
+    int atlasTargetSize_ = -1, atlasOnlyTexture_ = -1;
+    int alphaTargetSize_ = -1, alphaOnlyTexture_ = -1;
     uint32_t vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     GlUiAtlas atlas_;
     GlUiAtlas alphaAtlas_{UiPixelFormat::Alpha8};

@@ -220,21 +220,27 @@ void main() {
 }
 )";
 
-// The common case, every picture of the call in the atlases: one fetch, from one or the other.
+// The common cases, every picture of the call in one atlas: one fetch, no branch. From the RGBA atlas:
 const char* const kUiAtlasFragment = R"(
 uniform sampler2DArray uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+flat in float vLayer;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uAtlas, vec3(vUv, vLayer)) * vColor;
+}
+)";
+
+// From the alpha-only atlas (layers 16 and up): white with its coverage, tinted.
+const char* const kUiAlphaAtlasFragment = R"(
 uniform sampler2DArray uAlphaAtlas;
 in vec2 vUv;
 in vec4 vColor;
 flat in float vLayer;
 out vec4 fragColor;
 void main() {
-    vec4 t;
-    if (vLayer >= 16.0)
-        t = vec4(1.0, 1.0, 1.0, texture(uAlphaAtlas, vec3(vUv, vLayer - 16.0)).r);
-    else
-        t = texture(uAtlas, vec3(vUv, vLayer));
-    fragColor = t * vColor;
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAlphaAtlas, vec3(vUv, vLayer - 16.0)).r);
 }
 )";
 
