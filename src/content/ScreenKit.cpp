@@ -54,14 +54,15 @@ public:
     std::map<std::string, SpritePtr> cache;
 };
 
+// Coverage only (drawn white with that alpha, tinted by the image's colour).
 UiTexturePtr Rasterise(int size, const char* name, const std::function<float(Vector2)>& distance) {
-    auto tex = std::make_shared<UiTexture>(size, size, UiPixelFormat::Rgba8, name);
+    auto tex = std::make_shared<UiTexture>(size, size, UiPixelFormat::Alpha8, name);
     const float half = float(size) * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const Vector2 p{(float(x) + 0.5f) / half - 1.0f, (float(y) + 0.5f) / half - 1.0f};
             const float a = Clamp01(0.5f - distance(p) * half);
-            tex->SetRgba(x, y, 255, 255, 255, uint8_t(std::lround(a * 255.0f)));
+            tex->SetAlpha(x, y, uint8_t(std::lround(a * 255.0f)));
         }
     return tex;
 }
@@ -197,7 +198,7 @@ SpritePtr ShadowSprite(World& world) {
     if (auto it = cache.find("shadow"); it != cache.end()) return it->second;
     constexpr int kSize = 160;
     constexpr float kBlur = 40;
-    auto tex = std::make_shared<UiTexture>(kSize, kSize, UiPixelFormat::Rgba8, "kit-shadow");
+    auto tex = std::make_shared<UiTexture>(kSize, kSize, UiPixelFormat::Alpha8, "kit-shadow");
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             // Distance outside a rounded core, faded with a smooth fall-off.
@@ -207,7 +208,7 @@ SpritePtr ShadowSprite(World& world) {
                 std::max(0.0f, std::fabs(float(y) + 0.5f - kSize / 2.0f) - (kSize / 2.0f - kBlur - 20));
             const float d = std::sqrt(dx * dx + dy * dy) - 20;
             const float t = Clamp01(1.0f - d / kBlur);
-            tex->SetRgba(x, y, 255, 255, 255, uint8_t(std::lround(t * t * (3 - 2 * t) * 255.0f)));
+            tex->SetAlpha(x, y, uint8_t(std::lround(t * t * (3 - 2 * t) * 255.0f)));
         }
     auto sprite = std::make_shared<const Sprite>(tex, "kit-shadow", SpriteBorder{70, 70, 70, 70});
     cache.emplace("shadow", sprite);

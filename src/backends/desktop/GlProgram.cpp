@@ -83,6 +83,10 @@ bool GlProgram::Build(std::string_view name, std::string_view vertexBody, std::s
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
+    // Detached, the shader objects are freed now rather than with the program: the driver keeps each
+    // one's compiled form while it is attached, and the linked program does not need them.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = GL_FALSE;

@@ -49,11 +49,13 @@ bool GlUiAtlas::Grow(const UiTextureRegistry& registry, DrawStats& stats) {
     glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &limit);
     const int layers = std::min({now == 0 ? kFirstLayers : now + 1, kMaxLayers, int(limit)});
     if (layers <= now) return false;
+    // The old array goes before the new one is made, so the two are never held at once.
     if (texture_) glDeleteTextures(1, &texture_);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kLayerSize, kLayerSize, layers, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    const bool alpha = texels_ == UiPixelFormat::Alpha8;
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, alpha ? GL_R8 : GL_RGBA8, kLayerSize, kLayerSize, layers, 0,
+                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -73,38 +75,47 @@ bool GlUiAtlas::Grow(const UiTextureRegistry& registry, DrawStats& stats) {
 
 void GlUiAtlas::Upload(const Entry& e, const UiTexture& picture, DrawStats& stats) {
     // The picture with its frame: edge pixels repeated outward (a layer's own picture only gets a
-    // frame on the sides where the layer has room).
+    // frame on the sides where the layer has room). Copied a band of rows at a time.
     const int left = e.whole ? 0 : kFrame, bottom = e.whole ? 0 : kFrame;
     const int right = e.whole ? std::min(kFrame, kLayerSize - e.width) : kFrame;
     const int top = e.whole ? std::min(kFrame, kLayerSize - e.height) : kFrame;
     const int w = e.width, h = e.height;
     const int uw = left + w + right, uh = bottom + h + top;
-    scratch_.resize(size_t(uw) * size_t(uh) * 4);
-    const bool alpha = picture.Format() == UiPixelFormat::Alpha8;
+    const bool alphaIn = picture.Format() == UiPixelFormat::Alpha8;
+    const bool alphaOut = texels_ == UiPixelFormat::Alpha8;
+    const size_t texel = alphaOut ? 1 : 4;
+    const int band = std::clamp(int(kUploadBytes / (size_t(uw) * texel)), 1, uh);
+    scratch_.resize(size_t(uw) * size_t(band) * texel);
     const uint8_t* src = picture.Pixels().data();
-    uint8_t* out = scratch_.data();
-    for (int y = 0; y < uh; ++y) {
-        const int sy = std::clamp(y - bottom, 0, h - 1);
-        for (int x = 0; x < uw; ++x, out += 4) {
-            const int sx = std::clamp(x - left, 0, w - 1);
-            const size_t at = size_t(sy) * size_t(w) + size_t(sx);
-            if (alpha) {
-                out[0] = out[1] = out[2] = 255;
-                out[3] = src[at];
-            } else {
-                std::copy_n(src + at * 4, 4, out);
-            }
-        }
-    }
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, e.box.x, e.box.y, e.layer, uw, uh, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                    scratch_.data());
+    for (int y0 = 0; y0 < uh; y0 += band) {
+        const int rows = std::min(band, uh - y0);
+        uint8_t* out = scratch_.data();
+        for (int y = y0; y < y0 + rows; ++y) {
+            const int sy = std::clamp(y - bottom, 0, h - 1);
+            for (int x = 0; x < uw; ++x, out += texel) {
+                const int sx = std::clamp(x - left, 0, w - 1);
+                const size_t at = size_t(sy) * size_t(w) + size_t(sx);
+                if (alphaOut) {
+                    out[0] = src[at];
+                } else if (alphaIn) {
+                    out[0] = out[1] = out[2] = 255;
+                    out[3] = src[at];
+                } else {
+                    std::copy_n(src + at * 4, 4, out);
+                }
+            }
+        }
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, e.box.x, e.box.y + y0, e.layer, uw, rows, 1,
+                        alphaOut ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+    }
     ++stats.bufferUploads;
 }
 
 const GlUiAtlas::Place* GlUiAtlas::Find(uint32_t id, const UiTexture& picture,
                                         const UiTextureRegistry& registry, DrawStats& stats) {
+    if (texels_ == UiPixelFormat::Alpha8 && picture.Format() != UiPixelFormat::Alpha8) return nullptr;
     if (auto it = entries_.find(id); it != entries_.end()) {
         Entry& e = it->second;
         if (e.width == picture.Width() && e.height == picture.Height()) {

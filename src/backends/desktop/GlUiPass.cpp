@@ -11,6 +11,9 @@
 
 namespace sb {
 
+static_assert(GlUiPass::kAlphaLayers == 16,
+              "the UI fragment shaders take layers from 16 up as the alpha atlas's");
+
 GlUiPass::~GlUiPass() {
     for (auto& [id, t] : textures_)
         glDeleteTextures(1, &t.id);
@@ -21,13 +24,17 @@ GlUiPass::~GlUiPass() {
 
 bool GlUiPass::Init(GlslDialect dialect) {
     if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, dialect) ||
-        !atlasProgram_.Build("ui atlas", shaders::kUiVertex, shaders::kUiAtlasFragment, dialect))
+        !atlasProgram_.Build("ui atlas", shaders::kUiVertex, shaders::kUiAtlasFragment, dialect) ||
+        !alphaProgram_.Build("ui alpha atlas", shaders::kUiVertex, shaders::kUiAlphaAtlasFragment, dialect))
         return false;
+    alphaTargetSize_ = alphaProgram_.Uniform("uTargetSize");
+    alphaOnlyTexture_ = alphaProgram_.Uniform("uAlphaAtlas");
     atlasTargetSize_ = atlasProgram_.Uniform("uTargetSize");
     atlasOnlyTexture_ = atlasProgram_.Uniform("uAtlas");
     targetSize_ = program_.Uniform("uTargetSize");
     texture_ = program_.Uniform("uTexture");
     atlasTexture_ = program_.Uniform("uAtlas");
+    alphaAtlasTexture_ = program_.Uniform("uAlphaAtlas");
     alphaTexture_ = program_.Uniform("uAlphaTexture");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertexBuffer_);
@@ -57,6 +64,7 @@ void GlUiPass::Sync(UiTextureRegistry& textures) {
     textures.TakeReleased(released_);
     for (uint32_t id : released_) {
         atlas_.Release(id);
+        alphaAtlas_.Release(id);
         auto it = textures_.find(id);
         if (it == textures_.end()) continue;
         glDeleteTextures(1, &it->second.id);
@@ -110,7 +118,9 @@ void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, const P
             picture = textures.Find(id);
             if (!picture) continue;
         }
-        Run run{c.firstIndex, c.indexCount, atlas_.Find(id, *picture, textures, stats), nullptr};
+        const bool alpha = picture->Format() == UiPixelFormat::Alpha8;
+        GlUiAtlas& atlas = alpha ? alphaAtlas_ : atlas_;
+        Run run{c.firstIndex, c.indexCount, atlas.Find(id, *picture, textures, stats), nullptr, alpha};
         if (!run.place) {
             run.own = Texture(id, *picture, stats);
             runs_.push_back(run);
@@ -128,7 +138,7 @@ void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, const P
             if (v.layer >= 0) continue;  // shared with an earlier command: already placed
             v.u = p.u0 + v.u * p.du;
             v.v = p.v0 + v.v * p.dv;
-            v.layer = float(p.layer);
+            v.layer = float(alpha ? kAlphaLayers + p.layer : p.layer);
         }
         runs_.push_back(run);
     }
@@ -143,12 +153,18 @@ void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, const P
     glUniform2f(targetSize_, float(target.width), float(target.height));
     GlProgram::Set(texture_, 0);
     GlProgram::Set(atlasTexture_, 1);
+    GlProgram::Set(alphaAtlasTexture_, 2);
     atlasProgram_.Use();
     glUniform2f(atlasTargetSize_, float(target.width), float(target.height));
     GlProgram::Set(atlasOnlyTexture_, 1);
-    const GlProgram* inUse = &atlasProgram_;
+    alphaProgram_.Use();
+    glUniform2f(alphaTargetSize_, float(target.width), float(target.height));
+    GlProgram::Set(alphaOnlyTexture_, 2);
+    const GlProgram* inUse = &alphaProgram_;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_.Texture());
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, alphaAtlas_.Texture());
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -159,18 +175,22 @@ void GlUiPass::Draw(const UiDrawList& list, UiTextureRegistry& textures, const P
     int alphaOnly = -1;
     const GpuTexture* bound = nullptr;
     for (size_t i = 0; i < runs_.size();) {
-        // One call for the longest stretch of consecutive runs that needs at most one texture of its own.
+        // One call for the longest stretch of consecutive runs that needs at most one texture of its own
+        // and one of the atlases (a call of one atlas alone needs no branch in its shader).
         const GpuTexture* own = runs_[i].own;
+        int atlasKind = runs_[i].place ? int(runs_[i].alpha) : -1;
         uint32_t count = runs_[i].indexCount;
         size_t end = i + 1;
         for (; end < runs_.size(); ++end) {
             const Run& next = runs_[end];
             if (next.firstIndex != runs_[i].firstIndex + count) break;
             if (next.own && own && next.own != own) break;
+            if (next.place && atlasKind >= 0 && int(next.alpha) != atlasKind) break;
             if (next.own) own = next.own;
+            if (next.place) atlasKind = int(next.alpha);
             count += next.indexCount;
         }
-        const GlProgram* wanted = own ? &program_ : &atlasProgram_;
+        const GlProgram* wanted = own ? &program_ : atlasKind == 1 ? &alphaProgram_ : &atlasProgram_;
         if (wanted != inUse) {
             inUse = wanted;
             inUse->Use();

@@ -174,7 +174,8 @@ void main() {
 )";
 
 // UI quads in pixels of the target, origin at the bottom-left. A vertex's layer says where its picture
-// is: a layer of the UI atlas (0 and up), or the texture bound on its own (-1).
+// is: a layer of the RGBA atlas (0 to 15), of the alpha-only atlas (16 and up, less 16), or the texture
+// bound on its own (-1).
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -192,11 +193,14 @@ void main() {
 }
 )";
 
-// Atlas layers hold every picture as RGBA. A texture of its own that is alpha-only (a font page that
-// found no room in the atlas) is sampled from its red channel: white with that coverage.
+// The alpha-only atlas holds coverage in its red channel, drawn as white with that alpha as the RGBA
+// atlas stores an alpha-only picture (in the shader: the browser's GL has no texture swizzle). A texture of
+// its own that is alpha-only (a font page that found no room in the atlas) is sampled from its red channel:
+// white with that coverage.
 const char* const kUiFragment = R"(
 uniform sampler2D uTexture;
 uniform sampler2DArray uAtlas;
+uniform sampler2DArray uAlphaAtlas;
 uniform float uAlphaTexture;
 in vec2 vUv;
 in vec4 vColor;
@@ -204,7 +208,9 @@ flat in float vLayer;
 out vec4 fragColor;
 void main() {
     vec4 t;
-    if (vLayer >= 0.0) {
+    if (vLayer >= 16.0) {
+        t = vec4(1.0, 1.0, 1.0, texture(uAlphaAtlas, vec3(vUv, vLayer - 16.0)).r);
+    } else if (vLayer >= 0.0) {
         t = texture(uAtlas, vec3(vUv, vLayer));
     } else {
         t = texture(uTexture, vUv);
@@ -214,7 +220,7 @@ void main() {
 }
 )";
 
-// The common case, every picture of the call in the atlas: one fetch, no branch.
+// The common cases, every picture of the call in one atlas: one fetch, no branch. From the RGBA atlas:
 const char* const kUiAtlasFragment = R"(
 uniform sampler2DArray uAtlas;
 in vec2 vUv;
@@ -223,6 +229,18 @@ flat in float vLayer;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uAtlas, vec3(vUv, vLayer)) * vColor;
+}
+)";
+
+// From the alpha-only atlas (layers 16 and up): white with its coverage, tinted.
+const char* const kUiAlphaAtlasFragment = R"(
+uniform sampler2DArray uAlphaAtlas;
+in vec2 vUv;
+in vec4 vColor;
+flat in float vLayer;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAlphaAtlas, vec3(vUv, vLayer - 16.0)).r);
 }
 )";
 

@@ -24,5 +24,6 @@ extern const char* const kCompositeFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kUiAtlasFragment;
+extern const char* const kUiAlphaAtlasFragment;
 
 }  // namespace sb::shaders

@@ -3,6 +3,8 @@
 // horizontal header's ascender, descender and line gap, the em size of the head table), so text lays
 // out alike; glyphs are rasterised unhinted at the fixed raster sizes, as on the desktop. The caches
 // above it are in platform/ui/FontCache.cpp, shared with the desktop.
+#include <fstream>
+
 #include "platform/ui/Font.h"
 #include "platform/ui/FontAtlas.h"
 
@@ -18,6 +20,23 @@ struct Font::Impl {
     float unitsPerEm = 1;
     std::vector<uint8_t> raster;  // one glyph's picture while it goes into the atlas
 };
+
+std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        error = "font '" + path.string() + "': cannot open the file";
+        return nullptr;
+    }
+    // Read in one piece of the file's size: stb_truetype keeps the buffer for the font's whole life.
+    const std::streamoff size = in.tellg();
+    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+    in.seekg(0);
+    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        error = "font '" + path.string() + "': cannot read the file";
+        return nullptr;
+    }
+    return FromMemory(std::move(bytes), path.string(), error);
+}
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string name, std::string& error) {
     auto impl = std::make_unique<Impl>();

@@ -6,6 +6,9 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include <filesystem>
+#include <string>
+
 #include "platform/ui/FontAtlas.h"
 
 namespace sb {
@@ -13,7 +16,7 @@ namespace sb {
 struct Font::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    std::vector<uint8_t> bytes;  // FreeType reads the face from this buffer for its whole life
+    std::vector<uint8_t> bytes;  // a face read from memory: FreeType reads it for the face's whole life
     int currentPixelSize = 0;
     float unitsPerEm = 1;
     ~Impl() {
@@ -21,6 +24,49 @@ struct Font::Impl {
         if (library) FT_Done_FreeType(library);
     }
 };
+
+namespace {
+
+// Why the opened face cannot serve as a font, or an empty string; selects its Unicode map.
+std::string CheckFace(FT_Face face, const std::string& name) {
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
+        return "font '" + name + "': not a scalable (outline) font";
+    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    return {};
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& path, std::string& error) {
+    const std::string name = path.string();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || !std::filesystem::is_regular_file(path, ec)) {
+        error = "font '" + name + "': cannot open the file";
+        return nullptr;
+    }
+    if (size == 0) {
+        error = "font '" + name + "': the file is empty";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    if (FT_Init_FreeType(&impl->library) != 0) {
+        error = "font '" + name + "': FreeType could not start";
+        return nullptr;
+    }
+    // FreeType reads the face from the file itself (mapped, its pages shared with the system's file
+    // cache) rather than from a copy of the whole file on the heap.
+    if (FT_New_Face(impl->library, path.c_str(), 0, &impl->face) != 0) {
+        impl->face = nullptr;
+        error = "font '" + name + "': not a font FreeType can read";
+        return nullptr;
+    }
+    if (error = CheckFace(impl->face, name); !error.empty()) return nullptr;
+    impl->unitsPerEm = float(impl->face->units_per_EM);
+    std::shared_ptr<Font> font(new Font(std::move(impl)));
+    font->name_ = name;
+    return font;
+}
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string name, std::string& error) {
     auto impl = std::make_unique<Impl>();
@@ -39,11 +85,7 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string n
         error = "font '" + name + "': not a font FreeType can read";
         return nullptr;
     }
-    if (!FT_IS_SCALABLE(impl->face) || impl->face->units_per_EM == 0) {
-        error = "font '" + name + "': not a scalable (outline) font";
-        return nullptr;
-    }
-    FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE);
+    if (error = CheckFace(impl->face, name); !error.empty()) return nullptr;
     impl->unitsPerEm = float(impl->face->units_per_EM);
     std::shared_ptr<Font> font(new Font(std::move(impl)));
     font->name_ = std::move(name);

@@ -1,8 +1,6 @@
-// The half of Font that does not depend on the face library: reading the file, the glyph and raster
-// caches, the raster sizes and the atlas pages. The face library's half (FreeType on the desktop,
-// stb_truetype in the browser) reads the face and answers FaceGlyph and FaceRaster.
-#include <fstream>
-
+// The half of Font that does not depend on the face library: the glyph and raster caches, the raster
+// sizes and the atlas pages. The face library's half (FreeType on the desktop, stb_truetype in the
+// browser) reads the face (FromFile, FromMemory) and answers FaceGlyph and FaceRaster.
 #include "platform/ui/Font.h"
 #include "platform/ui/FontAtlas.h"
 
@@ -12,23 +10,6 @@ namespace {
 constexpr int kRasterSizes[] = {16, 24, 32, 48, 64, 96, 128};
 const AtlasGlyph kNoPicture{};
 }  // namespace
-
-std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "font '" + path.string() + "': cannot open the file";
-        return nullptr;
-    }
-    // Read in one piece of the file's size: FreeType keeps the buffer for the font's whole life.
-    const std::streamoff size = in.tellg();
-    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
-    in.seekg(0);
-    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
-        error = "font '" + path.string() + "': cannot read the file";
-        return nullptr;
-    }
-    return FromMemory(std::move(bytes), path.string(), error);
-}
 
 const GlyphMetrics& Font::Glyph(char32_t cp) {
     GlyphMetrics* slot;

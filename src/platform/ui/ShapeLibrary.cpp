@@ -10,16 +10,17 @@ namespace {
 
 using namespace sdf;
 
-// Fills a white texture with the coverage of `distance` (normalised [-1, 1] square, y up).
+// Fills an alpha-only texture (drawn as white with that alpha) with the coverage of `distance`
+// (normalised [-1, 1] square, y up).
 UiTexturePtr Rasterise(int size, const char* name, const std::function<float(Vector2)>& distance) {
-    auto tex = std::make_shared<UiTexture>(size, size, UiPixelFormat::Rgba8, name);
+    auto tex = std::make_shared<UiTexture>(size, size, UiPixelFormat::Alpha8, name);
     const float half = float(size) * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const Vector2 p{(float(x) + 0.5f) / half - 1.0f, (float(y) + 0.5f) / half - 1.0f};
             const float dPixels = distance(p) * half;
             const float a = Clamp01(0.5f - dPixels);
-            tex->SetRgba(x, y, 255, 255, 255, static_cast<uint8_t>(std::lround(a * 255.0f)));
+            tex->SetAlpha(x, y, static_cast<uint8_t>(std::lround(a * 255.0f)));
         }
     return tex;
 }

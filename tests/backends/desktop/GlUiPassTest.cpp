@@ -131,7 +131,8 @@ TEST_F(GlUiPassTest, QuadsFillsAlphaAndSortingOrder) {
     EXPECT_EQ(stats.uiQuads, 4);
 }
 
-// Sprites, shapes and glyphs come from one atlas: a screen that alternates them is one draw call, each
+// Colour sprites come from the RGBA atlas, shapes and glyphs from the alpha-only one: a screen that
+// alternates shapes and glyphs is one draw call, and its colour pictures drawn in a row another; each
 // picture keeps its own pixels up to its edges (no colour from its neighbours in the atlas), an edited
 // picture shows its new pixels, and a picture larger than an atlas layer is drawn from its own texture.
 TEST_F(GlUiPassTest, PicturesShareOneAtlasAndKeepTheirOwnPixels) {
@@ -150,9 +151,12 @@ TEST_F(GlUiPassTest, PicturesShareOneAtlasAndKeepTheirOwnPixels) {
     const SpritePtr checkerSprite = std::make_shared<Sprite>(checker);
     GameObject& canvas = AddCanvas(world);
     for (int row = 0; row < 3; ++row) {
-        const float y = 200.0f - float(row) * 130.0f;
-        Image& c = AddGraphic<Image>(world, canvas, {-100, y}, {100, 100}, Color::White());
+        Image& c = AddGraphic<Image>(world, canvas, {-100, 200.0f - float(row) * 130.0f}, {100, 100},
+                                     Color::White());
         c.SetSprite(checkerSprite);
+    }
+    for (int row = 0; row < 3; ++row) {
+        const float y = 200.0f - float(row) * 130.0f;
         Image& button = AddGraphic<Image>(world, canvas, {40, y}, {120, 60}, Color(0.2f, 0.6f, 1.0f));
         button.SetSprite(UiSystem::Of(world).Shapes().RoundedRect(12));
         button.SetMode(ImageMode::Sliced);
@@ -162,7 +166,7 @@ TEST_F(GlUiPassTest, PicturesShareOneAtlasAndKeepTheirOwnPixels) {
         text.SetAlignment(TextAlign::MiddleCenter);
     }
     const DrawStats& stats = Draw(world);
-    EXPECT_EQ(stats.drawCalls, 1) << "checkers, rounded buttons and glyphs from one atlas";
+    EXPECT_EQ(stats.drawCalls, 2) << "the checkers from one atlas, rounded buttons and glyphs from the other";
 
     struct Probe {
         const char* what;
@@ -183,8 +187,8 @@ TEST_F(GlUiPassTest, PicturesShareOneAtlasAndKeepTheirOwnPixels) {
     Draw(world);
     EXPECT_TRUE(test::Near(PixelAt({-149, 151}), {255, 255, 0}, 3)) << "edited: " << PixelAt({-149, 151});
 
-    // Wider than an atlas layer: textures of their own. The call that draws from the atlas can also
-    // draw from one of them; a second one needs a second call.
+    // Wider than an atlas layer: textures of their own. A call that draws from an atlas can also draw
+    // from one of them; a second one needs a second call.
     auto strip = [&](Color c, float y) {
         auto wide = std::make_shared<UiTexture>(1100, 4, UiPixelFormat::Rgba8, "wide");
         uint8_t r, g, b, a;
@@ -192,17 +196,18 @@ TEST_F(GlUiPassTest, PicturesShareOneAtlasAndKeepTheirOwnPixels) {
         for (int ty = 0; ty < 4; ++ty)
             for (int tx = 0; tx < 1100; ++tx)
                 wide->SetRgba(tx, ty, r, g, b, a);
+        AddGraphic<Image>(world, canvas, {0, y - 25}, {300, 20}, Color::White()).SetSprite(checkerSprite);
         AddGraphic<Image>(world, canvas, {0, y}, {300, 20}, Color::White())
             .SetSprite(std::make_shared<Sprite>(wide));
-        AddGraphic<Image>(world, canvas, {0, y - 25}, {300, 20}, Color::White()).SetSprite(checkerSprite);
     };
     strip(Color(1, 0.5f, 0), -230);
     world.StepFrames(1);
-    EXPECT_EQ(Draw(world).drawCalls, 1) << "the atlas and one texture of its own";
+    EXPECT_EQ(Draw(world).drawCalls, 3)
+        << "a checker after the glyphs starts a call; a texture of its own joins it";
     EXPECT_TRUE(test::Near(PixelAt({0, -230}), {255, 128, 0}, 3)) << "wide: " << PixelAt({0, -230});
     strip(Color(0, 0.5f, 1), -290);
     world.StepFrames(1);
-    EXPECT_EQ(Draw(world).drawCalls, 2) << "a second texture of its own";
+    EXPECT_EQ(Draw(world).drawCalls, 4) << "a second texture of its own";
     EXPECT_TRUE(test::Near(PixelAt({0, -290}), {0, 128, 255}, 3)) << "second: " << PixelAt({0, -290});
     EXPECT_TRUE(test::Near(PixelAt({-149, 151}), {255, 255, 0}, 3))
         << "atlas after: " << PixelAt({-149, 151});

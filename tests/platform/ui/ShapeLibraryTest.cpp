@@ -1,5 +1,5 @@
-// Generated sprites: every shape is white, covered where the shape is, clear in the corners of its
-// square, smooth at the edges, and shared once made.
+// Generated sprites: every shape is coverage only (drawn white, tinted by an image's colour), covered
+// where the shape is, clear in the corners of its square, smooth at the edges, and shared once made.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,13 +12,13 @@ namespace {
 uint8_t AlphaAt(const UiTexture& t, float u, float v) {
     const int x = std::min(t.Width() - 1, int(u * float(t.Width())));
     const int y = std::min(t.Height() - 1, int(v * float(t.Height())));
-    return t.Pixels()[(size_t(y) * size_t(t.Width()) + size_t(x)) * 4 + 3];
+    return t.Pixels()[size_t(y) * size_t(t.Width()) + size_t(x)];
 }
 
 size_t Coverage(const UiTexture& t) {
     size_t n = 0;
-    for (size_t i = 3; i < t.Pixels().size(); i += 4)
-        n += t.Pixels()[i] > 127;
+    for (uint8_t a : t.Pixels())
+        n += a > 127;
     return n;
 }
 
@@ -35,8 +35,7 @@ TEST(ShapeLibrary, EveryIconIsADistinctWhiteShapeWithClearCorners) {
         EXPECT_LT(covered, 64u * 64u * 3 / 4);
         for (auto [u, v] : {std::pair{0.f, 0.f}, {0.99f, 0.f}, {0.f, 0.99f}, {0.99f, 0.99f}})
             EXPECT_EQ(AlphaAt(*t, u, v), 0);
-        for (size_t i = 0; i < t->Pixels().size(); i += 4)
-            ASSERT_EQ(t->Pixels()[i], 255);  // white
+        ASSERT_EQ(t->Format(), UiPixelFormat::Alpha8);  // white with that alpha
         EXPECT_TRUE(seen.insert(t->Pixels()).second);
     }
     // Where the shapes are.
@@ -48,8 +47,9 @@ TEST(ShapeLibrary, EveryIconIsADistinctWhiteShapeWithClearCorners) {
 TEST(ShapeLibrary, EdgesAreSmooth) {
     UiTexturePtr t = ShapeLibrary::DrawCircle(128);
     int partial = 0;
-    for (size_t i = 3; i < t->Pixels().size(); i += 4)
-        partial += t->Pixels()[i] > 0 && t->Pixels()[i] < 255;
+    ASSERT_EQ(t->Format(), UiPixelFormat::Alpha8);
+    for (uint8_t a : t->Pixels())
+        partial += a > 0 && a < 255;
     EXPECT_GT(partial, 100);  // an anti-aliased rim all round
     EXPECT_EQ(AlphaAt(*t, 0.5f, 0.5f), 255);
     EXPECT_EQ(AlphaAt(*t, 0.02f, 0.02f), 0);

@@ -2,6 +2,9 @@
 // a word only when it must), aligns lines and blocks; malformed UTF-8 and missing files are handled.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "UiTestScene.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Font.h"
@@ -52,6 +55,23 @@ TEST(UiText, UnreadableFontsGiveAClearError) {
     std::string error;
     EXPECT_EQ(Font::FromFile("/nonexistent/font.ttf", error), nullptr);
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+    // Files that are there but hold no font: each named, with the reason.
+    const auto dir = std::filesystem::path(SKYBEAT_TEST_TMP) / "fonts";
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* file;
+        std::string contents;
+        const char* reason;
+    } files[] = {{"empty.ttf", "", "empty"}, {"junk.ttf", "not a font at all", "not a font"}};
+    for (const auto& f : files) {
+        const auto path = dir / f.file;
+        std::ofstream(path, std::ios::binary) << f.contents;
+        error.clear();
+        EXPECT_EQ(Font::FromFile(path, error), nullptr) << f.file;
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(f.reason), std::string::npos) << error;
+    }
+    EXPECT_EQ(Font::FromFile(dir, error), nullptr) << "a folder";
     EXPECT_EQ(Font::FromMemory({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}, "junk.ttf", error),
               nullptr);
     EXPECT_NE(error.find("junk.ttf"), std::string::npos);
