@@ -311,7 +311,7 @@ Button& BuildWingCard(World& world, Transform& body) {
 // an icon image over 96 units is drawn at 256 pixels, others and the icon buttons' at 128. A picture
 // left out here is drawn in the menu's build, as without the list.
 struct MainMenuPicture {
-    enum class Kind { Icon, Circle, Shadow } kind;
+    enum class Kind { Icon, Circle, Shadow, RoundedRect, Gear } kind;
     Icon icon;
     int size;
 };
@@ -329,6 +329,12 @@ constexpr MainMenuPicture kMainMenuPictures[] = {
     {MainMenuPicture::Kind::Circle, Icon::Coin, 256},
     {MainMenuPicture::Kind::Circle, Icon::Coin, 128},
     {MainMenuPicture::Kind::Shadow, Icon::Coin, 0},
+    {MainMenuPicture::Kind::Gear, Icon::Coin, 128},
+    {MainMenuPicture::Kind::RoundedRect, Icon::Coin, 26},
+    // The HUD's, built with the level scene and waiting under the menu.
+    {MainMenuPicture::Kind::Icon, Icon::Star, 128},
+    {MainMenuPicture::Kind::Icon, Icon::Wings, 128},
+    {MainMenuPicture::Kind::Icon, Icon::Pause, 128},
 };
 
 void BuildMainMenu(GameObject& root) {
@@ -630,6 +636,10 @@ SpritePtr DrawMainMenuPicture(World& world, size_t index) {
             return UiSystem::Of(world).Shapes().Circle(p.size);
         case MainMenuPicture::Kind::Shadow:
             return kit::ShadowSprite(world);
+        case MainMenuPicture::Kind::RoundedRect:
+            return UiSystem::Of(world).Shapes().RoundedRect(p.size);
+        case MainMenuPicture::Kind::Gear:
+            return UiSystem::Of(world).Shapes().Icon(IconKind::Gear, p.size);
     }
     return nullptr;
 }

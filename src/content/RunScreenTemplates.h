@@ -17,7 +17,8 @@ class World;
 void RegisterRunScreens(ScreenTemplateRegistry& registry);
 
 // The pictures the main menu shows that the screen kit draws on the processor (its icons, its discs,
-// its buttons' shadow), so a program can have them drawn while the loading screen waits rather than in
+// its buttons' shadow, and those of the HUD, built with the level and waiting under the menu), so a
+// program can have them drawn while the loading screen waits rather than in
 // the menu's first build: DrawMainMenuPicture draws picture `index` (of MainMenuPictureCount) into the
 // kit's caches, where the menu's build finds it, and returns it (null past the end). Drawing them
 // ahead changes nothing but when the work is done.

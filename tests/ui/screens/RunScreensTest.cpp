@@ -116,9 +116,9 @@ protected:
 
 // ---------------------------------------------------------------- HUD
 
-// The pictures a program draws ahead for the main menu are the very ones its build shows (the kit's
-// cached sprites), so drawing them ahead spares the menu's build; the sound and vibration switches'
-// "off" pictures are held by the switches, not shown while they are on.
+// The pictures a program draws ahead for the main menu are the very ones its build (or the HUD's,
+// built with it) shows (the kit's cached sprites), so drawing them ahead spares the menu's build; the sound
+// and vibration switches' "off" pictures are held by the switches, not shown while they are on.
 TEST_F(RunScreens, ThePicturesDrawnAheadForTheMainMenuAreTheOnesItShows) {
     Start();
     ASSERT_TRUE(Screens().IsScreenActive("MainMenu"));
