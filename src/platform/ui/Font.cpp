@@ -35,6 +35,24 @@ std::string CheckFace(FT_Face face, const std::string& name) {
     return {};
 }
 
+// Starts FreeType in `impl`, opens its face with `open(library, &face)` and checks it; false with
+// `error` set. (A template so that it reaches Font's own state through the deduced type.)
+template <typename FontImpl, typename Open>
+bool OpenFace(FontImpl& impl, const std::string& name, std::string& error, Open open) {
+    if (FT_Init_FreeType(&impl.library) != 0) {
+        error = "font '" + name + "': FreeType could not start";
+        return false;
+    }
+    if (open(impl.library, &impl.face) != 0) {
+        impl.face = nullptr;
+        error = "font '" + name + "': not a font FreeType can read";
+        return false;
+    }
+    if (error = CheckFace(impl.face, name); !error.empty()) return false;
+    impl.unitsPerEm = float(impl.face->units_per_EM);
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& path, std::string& error) {
@@ -50,19 +68,12 @@ std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& path, std::str
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    if (FT_Init_FreeType(&impl->library) != 0) {
-        error = "font '" + name + "': FreeType could not start";
-        return nullptr;
-    }
     // FreeType reads the face from the file itself (mapped, its pages shared with the system's file
     // cache) rather than from a copy of the whole file on the heap.
-    if (FT_New_Face(impl->library, path.c_str(), 0, &impl->face) != 0) {
-        impl->face = nullptr;
-        error = "font '" + name + "': not a font FreeType can read";
+    if (!OpenFace(*impl, name, error, [&](FT_Library library, FT_Face* face) {
+            return FT_New_Face(library, path.c_str(), 0, face);
+        }))
         return nullptr;
-    }
-    if (error = CheckFace(impl->face, name); !error.empty()) return nullptr;
-    impl->unitsPerEm = float(impl->face->units_per_EM);
     std::shared_ptr<Font> font(new Font(std::move(impl)));
     font->name_ = name;
     return font;
@@ -75,18 +86,11 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string n
         error = "font '" + name + "': the file is empty";
         return nullptr;
     }
-    if (FT_Init_FreeType(&impl->library) != 0) {
-        error = "font '" + name + "': FreeType could not start";
+    const std::vector<uint8_t>& kept = impl->bytes;
+    if (!OpenFace(*impl, name, error, [&](FT_Library library, FT_Face* face) {
+            return FT_New_Memory_Face(library, kept.data(), static_cast<FT_Long>(kept.size()), 0, face);
+        }))
         return nullptr;
-    }
-    if (FT_New_Memory_Face(impl->library, impl->bytes.data(), static_cast<FT_Long>(impl->bytes.size()), 0,
-                           &impl->face) != 0) {
-        impl->face = nullptr;
-        error = "font '" + name + "': not a font FreeType can read";
-        return nullptr;
-    }
-    if (error = CheckFace(impl->face, name); !error.empty()) return nullptr;
-    impl->unitsPerEm = float(impl->face->units_per_EM);
     std::shared_ptr<Font> font(new Font(std::move(impl)));
     font->name_ = std::move(name);
     return font;
