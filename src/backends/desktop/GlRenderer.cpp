@@ -22,7 +22,7 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(GlslDialect dialect) {
-    if (!scene_.Init(dialect) || !ui_.Init(dialect) || !bars_.Init(dialect)) return false;
+    if (!scene_.Init(dialect) || !ui_.Init(dialect)) return false;
     cameras_.reserve(8);
     overlays_.reserve(8);
     lists_.reserve(16);
@@ -53,7 +53,7 @@ void GlRenderer::Render(World& world, const PixelBox& picture, int targetWidth, 
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    bars_.Draw(world, picture, targetWidth, targetHeight, stats_);
+    scene_.DrawWindowBars(world, picture, targetWidth, targetHeight, stats_);
 
     // The UI's lists for this screen size, built before any camera draws.
     // (The lists keep their buffers from frame to frame; the builder resizes them to the canvases.)

@@ -10,7 +10,6 @@
 #include "backends/desktop/DrawStats.h"
 #include "backends/desktop/GlScenePass.h"
 #include "backends/desktop/GlUiPass.h"
-#include "backends/desktop/GlWindowBars.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace sb {
@@ -38,8 +37,8 @@ public:
     // Draws the frame into the whole bound framebuffer of `width` x `height` pixels.
     void Render(World& world, int width, int height);
     // Draws the frame into `picture` of a `targetWidth` x `targetHeight` framebuffer (pixels from its
-    // bottom-left corner), the rest the scene's sky dimmed (GlWindowBars) or black: the letterboxed game
-    // in a window of another shape.
+    // bottom-left corner), the rest the scene's sky dimmed (GlScenePass::DrawWindowBars) or black: the
+    // letterboxed game in a window of another shape.
     void Render(World& world, const PixelBox& picture, int targetWidth, int targetHeight);
     const DrawStats& LastFrame() const { return stats_; }
 
@@ -50,7 +49,6 @@ private:
     void DrawCanvasesOf(const Camera* camera, UiSystem& ui, const PixelBox& picture);
 
     GlScenePass scene_;
-    GlWindowBars bars_;
     GlUiPass ui_;
     DrawStats stats_;
     uint32_t leftOut_ = 0;

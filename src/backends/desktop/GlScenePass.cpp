@@ -46,6 +46,16 @@ Color SurfaceColor(const Material& m) {
     return Color::White();
 }
 
+// The sky's gradient: its two colours, or its surface colour at both ends.
+void SkyGradient(const Material& sky, Color& top, Color& bottom) {
+    top = sky.HasColor("_Color1") ? sky.GetColor("_Color1") : SurfaceColor(sky);
+    bottom = sky.HasColor("_Color2") ? sky.GetColor("_Color2") : top;
+}
+
+Color Dimmed(Color c, float dim) {
+    return {c.r * dim, c.g * dim, c.b * dim, 1};
+}
+
 float Determinant3(const Matrix4& m) {
     return m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
            m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
@@ -135,6 +145,42 @@ bool GlScenePass::Init(GlslDialect dialect) {
     return true;
 }
 
+void GlScenePass::DrawWindowBars(World& world, const PixelBox& picture, int targetWidth, int targetHeight,
+                                 DrawStats& stats) {
+    if (picture.width >= targetWidth && picture.height >= targetHeight) return;
+    const RenderSettings* settings = world.Service<RenderSettings>();
+    const Material* sky = settings && settings->Skybox() ? settings->Skybox().get() : nullptr;
+    if (!sky) return;
+    Color top, bottom;
+    SkyGradient(*sky, top, bottom);
+    // The gradient runs over the whole framebuffer, as it does over the picture's height.
+    glViewport(0, 0, targetWidth, targetHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_SCISSOR_TEST);
+    sky_.Use();
+    GlProgram::Set(skyTop_, Dimmed(top, kWindowBarDim));
+    GlProgram::Set(skyBottom_, Dimmed(bottom, kWindowBarDim));
+    glBindVertexArray(emptyVao_);
+    // Two bars: left and right of the picture, or below and above it.
+    const bool sideBySide = picture.width < targetWidth;
+    const int afterX = picture.x + picture.width, afterY = picture.y + picture.height;
+    const PixelBox bars[2] = {
+        sideBySide ? PixelBox{0, 0, picture.x, targetHeight} : PixelBox{0, 0, targetWidth, picture.y},
+        sideBySide ? PixelBox{afterX, 0, targetWidth - afterX, targetHeight}
+                   : PixelBox{0, afterY, targetWidth, targetHeight - afterY}};
+    for (const PixelBox& bar : bars) {
+        if (bar.width <= 0 || bar.height <= 0) continue;
+        glScissor(bar.x, bar.y, bar.width, bar.height);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void GlScenePass::Sweep() {
     meshes_.Sweep();
     textures_.Sweep();
@@ -154,8 +200,8 @@ void GlScenePass::Clear(World& world, const Camera& camera, DrawStats& stats) {
                 break;
             }
             if (sky) {
-                const Color top = sky->HasColor("_Color1") ? sky->GetColor("_Color1") : SurfaceColor(*sky);
-                const Color bottom = sky->HasColor("_Color2") ? sky->GetColor("_Color2") : top;
+                Color top, bottom;
+                SkyGradient(*sky, top, bottom);
                 fogColor_ = bottom;
                 glClear(GL_DEPTH_BUFFER_BIT);
                 glDisable(GL_DEPTH_TEST);

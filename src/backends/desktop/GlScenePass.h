@@ -71,6 +71,14 @@ public:
     void DrawCamera(World& world, const Camera& camera, const PixelBox& target, bool overlay,
                     DrawStats& stats);
 
+    // How much of the sky's colour the window's bars keep.
+    static constexpr float kWindowBarDim = 0.4f;
+    // The bars beside the game's 9:16 picture in a window of another shape: the scene's sky, dimmed,
+    // drawn over the bars of a `targetWidth` x `targetHeight` framebuffer around `picture` only, so the
+    // picture sits in its own colours; without a sky they stay as the frame's clear left them.
+    void DrawWindowBars(World& world, const PixelBox& picture, int targetWidth, int targetHeight,
+                        DrawStats& stats);
+
     // Frees GPU copies of meshes and textures that no longer exist.
     void Sweep();
     GpuTextureCache& Textures() { return textures_; }

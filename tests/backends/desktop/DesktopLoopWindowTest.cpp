@@ -17,7 +17,7 @@
 
 #include "backends/desktop/DesktopLoop.h"
 #include "backends/desktop/DesktopWindow.h"
-#include "backends/desktop/GlWindowBars.h"
+#include "backends/desktop/GlScenePass.h"
 #include "platform/core/AppPresence.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -180,11 +180,11 @@ TEST(DesktopLoopWindowTest, ALandscapeWindowShowsThe916PictureCentredBetweenBars
             const stbi_uc* p = pixel(x, y);
             return p[0] > 200 && p[1] < 40 && p[2] < 40;
         };
-        // The bar's colour at row y (0 at the top): black, or the sky there times GlWindowBars::kDim.
+        // The bar's colour at row y (0 at the top): black, or the sky there times GlScenePass::kWindowBarDim.
         auto bar = [&](int x, int y) {
             const stbi_uc* p = pixel(x, y);
             const float up = c.sky ? 1.0f - (float(y) + 0.5f) / 360.0f : 0;  // 1 at the top
-            const float dim = c.sky ? GlWindowBars::kDim * 255 : 0;
+            const float dim = c.sky ? GlScenePass::kWindowBarDim * 255 : 0;
             const float want[3] = {0, dim * (1 - up), dim * up};
             for (int k = 0; k < 3; ++k)
                 if (std::abs(float(p[k]) - want[k]) > 6) return false;
