@@ -185,7 +185,8 @@ bool DesktopLoop::Frame() {
     const bool screenshotDue = !options_.screenshotPath.empty() && !screenshotDone_ &&
                                world_.Time().unscaledTime >= options_.screenshotAfterSeconds;
     const bool standing = world_.SceneLoadAdvancing() || world_.SceneReplacedInLastStep();
-    const bool drawn = drawnFrames_ == 0 || !standing || screenshotDue || world_.Input().KeyPressed(Key::F12);
+    const bool keyShot = world_.Input().KeyPressed(Key::F12);
+    const bool drawn = drawnFrames_ == 0 || !standing || screenshotDue || keyShot;
     if (drawn) {
         Draw();
         ++drawnFrames_;
@@ -193,11 +194,10 @@ bool DesktopLoop::Frame() {
     lastDrawn_ = drawn;
 
     bool keepGoing = hooked && !world_.QuitRequested();
-    if (world_.Input().KeyPressed(Key::F12))
+    if (keyShot)
         SaveScreenshot(options_.screenshotFolder + "/skybeat-" + std::to_string(world_.Time().frameCount) +
                        ".png");
-    if (!options_.screenshotPath.empty() && !screenshotDone_ &&
-        world_.Time().unscaledTime >= options_.screenshotAfterSeconds) {
+    if (screenshotDue) {
         screenshotDone_ = true;
         exitCode_ = SaveScreenshot(options_.screenshotPath) ? 0 : 1;
         keepGoing = false;
