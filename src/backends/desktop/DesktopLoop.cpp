@@ -20,6 +20,11 @@ namespace {
 // Without a frame rate from the game and without a working vertical sync, frames are still capped
 // here rather than spinning the processor.
 constexpr int kFallbackFrameRate = 60;
+// States of the scene pass warmed a frame while the first frames (the loading screen's) are drawn: the
+// first of a program can take a software rasteriser 20 ms on two cores, so one a frame keeps the
+// loading screen moving, and the 25 of them are done in under half a second, long before the scene
+// that draws under them comes in.
+constexpr int kWarmStatesPerFrame = 1;
 
 // Output devices coming and going (headphones, USB cards) are the audio device's business.
 void ForwardAudioDeviceEvent(World& world, const SDL_Event& e) {
@@ -156,6 +161,7 @@ void DesktopLoop::PollInput() {
 void DesktopLoop::Draw() {
     const FrameTime& t = world_.Time();
     window_->SetVSync(t.vSync);
+    if (warming_) warming_ = renderer_->WarmUp(picture_, kWarmStatesPerFrame);
     renderer_->Render(world_, picture_, width_, height_);
 }
 

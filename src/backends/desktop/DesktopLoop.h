@@ -103,6 +103,7 @@ private:
     int64_t frames_ = 0;
     int64_t drawnFrames_ = 0;  // frames drawn and swapped (a scene load's advancing frames are not)
     bool lastDrawn_ = true;    // the last frame was drawn
+    bool warming_ = true;      // the scene pass's warm-up still has states to draw (GlScenePass::WarmUp)
     int width_ = 0, height_ = 0;
     PixelBox picture_;
     WindowSize openedAt_;

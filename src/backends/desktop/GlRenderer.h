@@ -41,6 +41,9 @@ public:
     // letterboxed game in a window of another shape.
     void Render(World& world, const PixelBox& picture, int targetWidth, int targetHeight);
     const DrawStats& LastFrame() const { return stats_; }
+    // The next `count` states of the scene pass's warm-up (GlScenePass::WarmUp), drawn into a corner of
+    // `picture` before this frame's Render, whose clear covers them; false once all are drawn.
+    bool WarmUp(const PixelBox& picture, int count) { return scene_.WarmUp(picture, count); }
 
     // The frame just drawn (before the buffers are swapped), RGBA with full alpha, top row first.
     void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;

@@ -67,6 +67,44 @@ bool SameBatch(const auto& a, const auto& b) {
            a.firstIndex == b.firstIndex && a.indexCount == b.indexCount && a.mirrored == b.mirrored;
 }
 
+// The states WarmUp draws under, one entry each: what a frame of the game can draw, with the kinds of
+// texture its materials have (bilinear, repeating or clamped, or none). A point-filtered texture, which
+// no shipped material has, compiles when it is first drawn.
+enum class WarmPass : uint8_t { Sky, Mesh, Particle, ReducedDepth, ReducedParticle, Composite };
+struct WarmState {
+    WarmPass pass;
+    ShaderKind kind;
+    int texture;  // index into the warm-up's textures; 2: none
+};
+constexpr WarmState kWarmStates[] = {
+    {WarmPass::Sky, ShaderKind::SkyGradient, 2},
+    {WarmPass::Mesh, ShaderKind::Lit, 0},
+    {WarmPass::Mesh, ShaderKind::Lit, 1},
+    {WarmPass::Mesh, ShaderKind::Lit, 2},
+    {WarmPass::Particle, ShaderKind::Transparent, 1},
+    {WarmPass::ReducedDepth, ShaderKind::Unlit, 2},
+    {WarmPass::ReducedParticle, ShaderKind::Additive, 1},
+    {WarmPass::Composite, ShaderKind::Unlit, 2},
+    {WarmPass::Mesh, ShaderKind::Additive, 1},
+    {WarmPass::Mesh, ShaderKind::Transparent, 0},
+    {WarmPass::Mesh, ShaderKind::Transparent, 1},
+    {WarmPass::Mesh, ShaderKind::Transparent, 2},
+    {WarmPass::Mesh, ShaderKind::Additive, 0},
+    {WarmPass::Mesh, ShaderKind::Additive, 2},
+    {WarmPass::Mesh, ShaderKind::Unlit, 0},
+    {WarmPass::Mesh, ShaderKind::Unlit, 1},
+    {WarmPass::Mesh, ShaderKind::Unlit, 2},
+    {WarmPass::Particle, ShaderKind::Additive, 0},
+    {WarmPass::Particle, ShaderKind::Additive, 1},
+    {WarmPass::Particle, ShaderKind::Additive, 2},
+    {WarmPass::Particle, ShaderKind::Transparent, 0},
+    {WarmPass::Particle, ShaderKind::Transparent, 2},
+    {WarmPass::ReducedParticle, ShaderKind::Additive, 0},
+    {WarmPass::ReducedParticle, ShaderKind::Transparent, 0},
+    {WarmPass::ReducedParticle, ShaderKind::Transparent, 1},
+};
+constexpr int kWarmStateCount = int(std::size(kWarmStates));
+
 MeshPtr SharedMeshOf(const Renderer& r) {
     if (r.Kind() == RendererKind::SkinnedMesh) return static_cast<const SkinnedMeshRenderer&>(r).SharedMesh();
     const MeshFilter* filter = static_cast<const MeshRenderer&>(r).Filter();
@@ -723,6 +761,165 @@ void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox&
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace sb
+
+namespace sb {
+
+bool GlScenePass::WarmUp(const PixelBox& picture, int count) {
+    if (warmNext_ >= kWarmStateCount) return false;
+    if (picture.width <= 0 || picture.height <= 0) return true;
+    if (!warm_) {
+        warm_ = std::make_unique<WarmKit>();
+        WarmKit& kit = *warm_;
+        // One triangle over the whole clip space: with identity transforms it covers the pixel drawn.
+        std::vector<Vertex> vertices(3);
+        const Vector3 corners[3] = {{-1, -1, 0.5f}, {3, -1, 0.5f}, {-1, 3, 0.5f}};
+        for (int i = 0; i < 3; ++i)
+            vertices[size_t(i)] = {corners[i], {0, 0, -1}, {corners[i].x, corners[i].y}, Color::White()};
+        kit.mesh = std::make_shared<Mesh>("warm-up");
+        kit.mesh->SetGeometry(std::move(vertices), {0, 1, 2});
+        for (int t = 0; t < 2; ++t) {
+            kit.textures[t] = std::make_shared<Texture>("warm-up", 2, 2);
+            kit.textures[t]->SetFilter(TextureFilter::Bilinear);
+            kit.textures[t]->SetWrap(t == 0 ? TextureWrap::Repeat : TextureWrap::Clamp);
+        }
+        for (int k = 0; k < 4; ++k)
+            for (int t = 0; t < 3; ++t) {
+                kit.materials[k][t] = Material::Create("warm-up", static_cast<ShaderKind>(k));
+                kit.materials[k][t]->SetMainTexture(kit.textures[t]);
+            }
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    DrawStats scratch;
+    for (int n = 0; n < count && warmNext_ < kWarmStateCount; ++n) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        DrawWarmState(warmNext_++, picture, scratch);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
+    opaque_.clear();
+    particleVertices_.clear();
+    if (warmNext_ < kWarmStateCount) return true;
+    warm_.reset();  // the GPU copies of its mesh and textures go at the next sweep
+    return false;
+}
+
+void GlScenePass::DrawWarmState(int index, const PixelBox& picture, DrawStats& stats) {
+    const WarmState& state = kWarmStates[index];
+    WarmKit& kit = *warm_;
+    const Matrix4 identity = Matrix4::Identity();
+    const Material* material =
+        state.kind == ShaderKind::SkyGradient ? nullptr : kit.materials[int(state.kind)][state.texture].get();
+    const bool reduced = state.pass == WarmPass::ReducedDepth || state.pass == WarmPass::ReducedParticle ||
+                         state.pass == WarmPass::Composite;
+    if (reduced && !reduced_.Ensure(picture.width, picture.height, kReducedDivisor)) return;
+    if (state.pass == WarmPass::ReducedDepth || state.pass == WarmPass::ReducedParticle) {
+        reduced_.Bind();
+        glViewport(0, 0, reduced_.Width(), reduced_.Height());
+        glScissor(0, 0, 1, 1);
+    } else {
+        glViewport(picture.x, picture.y, picture.width, picture.height);
+        glScissor(picture.x, picture.y, 1, 1);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+
+    // The pass's own draws, under the states a frame sets for them.
+    auto drawMesh = [&](bool depthOnly) {
+        const GpuMesh* gpu = meshes_.ForMesh(kit.mesh, stats);
+        if (!gpu) return;
+        DrawItem item;
+        item.mesh = gpu;
+        item.material = material;
+        item.model = &kit.model;
+        item.texture = textures_.ForTexture(material->MainTexture(), stats);
+        item.textured = material->MainTexture() != nullptr;
+        item.indexCount = uint32_t(gpu->indexCount);
+        opaque_.assign(1, item);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kFloatsPerMatrix * sizeof(float)), identity.m,
+                     GL_STREAM_DRAW);
+        for (int i = 0; i < kMeshPrograms; ++i) {
+            mesh_[i].Use();
+            GlProgram::Set(mu_[i].viewProjection, identity);
+            GlProgram::Set(mu_[i].texture, 0);
+        }
+        if (depthOnly) {
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            mesh_[MeshProgram(false, false)].Use();
+        }
+        DrawItems(opaque_, false, stats, depthOnly);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    };
+    auto drawParticle = [&](bool intoReduced) {
+        particleVertices_.clear();
+        const float quad[6][2] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+        for (const auto& v : quad)
+            particleVertices_.insert(particleVertices_.end(), {v[0], v[1], 0.5f, 0, 0, 1, 1, 1, 1});
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVertices_.size() * sizeof(float)),
+                     particleVertices_.data(), GL_STREAM_DRAW);
+        particle_.Use();
+        GlProgram::Set(pu_.viewProjection, identity);
+        GlProgram::Set(pu_.texture, 0);
+        ParticleBatch batch;
+        batch.material = material;
+        batch.drawn = 1;
+        DrawParticleBatch(batch, intoReduced, stats);
+    };
+    switch (state.pass) {
+        case WarmPass::Sky:
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            sky_.Use();
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            break;
+        case WarmPass::Mesh:
+            drawMesh(false);
+            break;
+        case WarmPass::Particle:
+            drawParticle(false);
+            break;
+        case WarmPass::ReducedDepth:
+            drawMesh(true);
+            break;
+        case WarmPass::ReducedParticle:
+            drawParticle(true);
+            break;
+        case WarmPass::Composite: {
+            const float quad[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+            composite_.Use();
+            GlProgram::Set(compositeTexture_, 0);
+            glBindTexture(GL_TEXTURE_2D, reduced_.ColorTexture());
+            glBindVertexArray(compositeVao_);
+            glBindBuffer(GL_ARRAY_BUFFER, compositeBuffer_);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(quad)), quad, GL_STREAM_DRAW);
+            glDisable(GL_DEPTH_TEST);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            break;
+        }
+    }
+    if (reduced && state.pass != WarmPass::Composite) {
+        // The reduced picture's pixel back to empty: a later composite reads only what its frame drew
+        // and cleared, but nothing of the warm-up is left to be read.
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 }
 
 }  // namespace sb

@@ -79,6 +79,15 @@ public:
     void DrawWindowBars(World& world, const PixelBox& picture, int targetWidth, int targetHeight,
                         DrawStats& stats);
 
+    // A software rasteriser compiles a program's machine code for each set of states it is drawn
+    // under, the first time it meets it, on the drawing thread: a scene's first frame would pay for
+    // every one of its surfaces, layers and blends at once. WarmUp draws the next `count` of the
+    // states this pass can draw under (each program with each blend, framebuffer and kind of texture
+    // the game's materials have) into one pixel at the corner of `picture` of the bound framebuffer,
+    // which the frame's own clear then covers; false once every state has been drawn. Called while a
+    // loading screen stands, it moves that work out of the first frame of the scene that follows.
+    bool WarmUp(const PixelBox& picture, int count);
+
     // Frees GPU copies of meshes and textures that no longer exist.
     void Sweep();
     GpuTextureCache& Textures() { return textures_; }
@@ -128,6 +137,17 @@ private:
     bool DrawReducedParticles(const PixelBox& viewport, DrawStats& stats);
     void DrawParticleBatch(const ParticleBatch& batch, bool reduced, DrawStats& stats);
     static void ApplyBlend(ShaderKind kind);
+    void DrawWarmState(int state, const PixelBox& picture, DrawStats& stats);
+
+    // What WarmUp draws with, made on its first call and let go after its last.
+    struct WarmKit {
+        MeshPtr mesh;
+        TexturePtr textures[3];       // bilinear repeating, bilinear clamped, none (the blank texture)
+        MaterialPtr materials[4][3];  // by ShaderKind (Lit..Additive) and texture
+        Matrix4 model;
+    };
+    std::unique_ptr<WarmKit> warm_;
+    int warmNext_ = 0;
 
     // The mesh programs, lit or not and textured or not (a fragment shader does only what its
     // material needs): MeshProgram(lit, textured) is the index.

@@ -482,5 +482,48 @@ TEST_F(GlScenePassTest, SoftLayersShowWhereTheirTextureHasAlpha) {
     }
 }
 
+// The warm-up draws each state the pass knows into a corner before a frame: the frames drawn after
+// each of its steps are the frame drawn without it, pixel for pixel and call for call (a state left
+// behind, or a warm-up pixel in the picture or in the reduced one, would show), and once every state
+// is drawn it draws nothing more.
+TEST_F(GlScenePassTest, TheWarmUpLeavesNoTraceInTheFramesAfterIt) {
+    World world;
+    RenderSettings::Of(world).SetSkybox(Material::SkyGradient("sky", Color(0, 0, 1), Color(0, 1, 0)));
+    AddCamera(world, {0, 0, -5}, CameraClear::Sky);
+    AddMesh(world, MakeBox({1, 1, 1}), Unlit(Color(1, 0, 0)), {0, 0, -1});
+    auto soft = std::make_shared<Texture>("soft", 4, 4, Color(1, 1, 1, 0.5f));
+    soft->SetWrap(TextureWrap::Clamp);
+    ParticleSettings settings;
+    settings.playOnEnable = false;
+    settings.speedMin = settings.speedMax = 0;
+    settings.lifetimeMin = settings.lifetimeMax = 10;
+    settings.sizeMin = settings.sizeMax = 40;  // over the whole picture, its corners included
+    settings.startColor = settings.endColor = Color(1, 1, 1, 0.5f);
+    settings.shape = ParticleShape::Point;
+    GameObject& go = world.CreateObject("haze");
+    go.GetTransform().SetPosition({0, 0, 2});
+    ParticleSystem& ps = go.Add<ParticleSystem>(settings);
+    MaterialPtr material = Unlit(Color::White(), ShaderKind::Additive);
+    material->SetMainTexture(soft);
+    ps.SetMaterial(material);
+    ps.Emit(1);
+
+    const int drawCalls = Draw(world).drawCalls;
+    const std::vector<uint8_t> expected = pixels_;
+    ASSERT_EQ(drawCalls, 5) << "sky, box, its depth for the reduced picture, layer, composite";
+    const PixelBox picture{0, 0, kWidth, kHeight};
+    int steps = 0;
+    while (renderer_->WarmUp(picture, 1)) {
+        ++steps;
+        ASSERT_LT(steps, 100) << "the warm-up never ends";
+        EXPECT_EQ(Draw(world).drawCalls, drawCalls) << "after step " << steps;
+        ASSERT_TRUE(pixels_ == expected) << "the frame after warm-up step " << steps << " differs";
+    }
+    EXPECT_GT(steps, 10);
+    EXPECT_FALSE(renderer_->WarmUp(picture, 1)) << "done stays done";
+    Draw(world);
+    EXPECT_TRUE(pixels_ == expected);
+}
+
 }  // namespace
 }  // namespace sb
