@@ -51,6 +51,24 @@ protected:
         go.Add<MeshRenderer>(std::move(material)).SetLayer(layer);
         return go;
     }
+    // One still billboard of `size` units at `at`, of `color` over a material of `kind` with `texture`.
+    static void AddLayer(World& world, Vector3 at, float size, Color color, ShaderKind kind,
+                         TexturePtr texture) {
+        ParticleSettings settings;
+        settings.playOnEnable = false;
+        settings.speedMin = settings.speedMax = 0;
+        settings.lifetimeMin = settings.lifetimeMax = 10;
+        settings.sizeMin = settings.sizeMax = size;
+        settings.startColor = settings.endColor = color;
+        settings.shape = ParticleShape::Point;
+        GameObject& go = world.CreateObject("haze");
+        go.GetTransform().SetPosition(at);
+        ParticleSystem& ps = go.Add<ParticleSystem>(settings);
+        MaterialPtr material = Unlit(Color::White(), kind);
+        material->SetMainTexture(std::move(texture));
+        ps.SetMaterial(material);
+        ps.Emit(1);
+    }
     // Rows of the centre column whose pixel is near `color`.
     int ColumnRun(Rgb color, int x = kWidth / 2) const {
         int n = 0;
@@ -367,23 +385,6 @@ TEST_F(GlScenePassTest, LargeSoftParticlesAreCompositedFromAReducedPicture) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             soft->SetPixel(x, y, Color::White());
-    auto AddSystem = [&](World& world, Vector3 at, float size, Color color, ShaderKind kind,
-                         TexturePtr texture) {
-        ParticleSettings settings;
-        settings.playOnEnable = false;
-        settings.speedMin = settings.speedMax = 0;
-        settings.lifetimeMin = settings.lifetimeMax = 10;
-        settings.sizeMin = settings.sizeMax = size;
-        settings.startColor = settings.endColor = color;
-        settings.shape = ParticleShape::Point;
-        GameObject& go = world.CreateObject("haze");
-        go.GetTransform().SetPosition(at);
-        ParticleSystem& ps = go.Add<ParticleSystem>(settings);
-        MaterialPtr material = Unlit(Color::White(), kind);
-        material->SetMainTexture(std::move(texture));
-        ps.SetMaterial(material);
-        ps.Emit(1);
-    };
     const int cx = kWidth / 2, cy = kHeight / 2;
     struct Case {
         const char* name;
@@ -400,8 +401,8 @@ TEST_F(GlScenePassTest, LargeSoftParticlesAreCompositedFromAReducedPicture) {
     for (const Case& c : cases) {
         World world;
         AddCamera(world, {0, 0, -5}, CameraClear::SolidColor, Color(0, 0, 0.5f));
-        AddSystem(world, {0, 0, 1}, 4, Color(1, 0, 0, 0.5f), c.first, soft);
-        AddSystem(world, {0, 0, 0}, 4, Color(0, 1, 0, 0.5f), c.second, soft);
+        AddLayer(world, {0, 0, 1}, 4, Color(1, 0, 0, 0.5f), c.first, soft);
+        AddLayer(world, {0, 0, 0}, 4, Color(0, 1, 0, 0.5f), c.second, soft);
         const DrawStats& stats = Draw(world);
         EXPECT_EQ(stats.particles, 2) << c.name;
         EXPECT_EQ(stats.drawCalls, 3) << c.name << ": two systems and the composite";
@@ -415,8 +416,8 @@ TEST_F(GlScenePassTest, LargeSoftParticlesAreCompositedFromAReducedPicture) {
         World world;
         AddCamera(world, {0, 0, -5});
         AddMesh(world, MakeBox({1, 1, 1}), Unlit(Color(1, 0, 0)), {0, 0, -1});
-        AddSystem(world, {0, 0, 2}, 6, Color(0, 1, 0, 1), ShaderKind::Transparent, soft);
-        AddSystem(world, {0.3f, 0, -3}, 0.05f, Color(1, 1, 1, 1), ShaderKind::Transparent, soft);
+        AddLayer(world, {0, 0, 2}, 6, Color(0, 1, 0, 1), ShaderKind::Transparent, soft);
+        AddLayer(world, {0.3f, 0, -3}, 0.05f, Color(1, 1, 1, 1), ShaderKind::Transparent, soft);
         const DrawStats& stats = Draw(world);
         EXPECT_EQ(stats.drawCalls, 5) << "box, its depth for the reduced picture, layer, composite, sprite";
         EXPECT_TRUE(test::Near(Pixel(cx, cy), kRed, 2)) << Pixel(cx, cy);
@@ -457,20 +458,7 @@ TEST_F(GlScenePassTest, SoftLayersShowWhereTheirTextureHasAlpha) {
         for (int y = c.texelY0; y < c.texelY1; ++y)
             for (int x = c.texelX0; x < c.texelX1; ++x)
                 texture->SetPixel(x, y, Color::White());
-        ParticleSettings settings;
-        settings.playOnEnable = false;
-        settings.speedMin = settings.speedMax = 0;
-        settings.lifetimeMin = settings.lifetimeMax = 10;
-        settings.sizeMin = settings.sizeMax = 4;
-        settings.startColor = settings.endColor = Color(0, 1, 0, c.alpha);
-        settings.shape = ParticleShape::Point;
-        GameObject& go = world.CreateObject("haze");
-        go.GetTransform().SetPosition({0, 0, 2});
-        ParticleSystem& ps = go.Add<ParticleSystem>(settings);
-        MaterialPtr material = Unlit(Color::White(), ShaderKind::Transparent);
-        material->SetMainTexture(texture);
-        ps.SetMaterial(material);
-        ps.Emit(1);
+        AddLayer(world, {0, 0, 2}, 4, Color(0, 1, 0, c.alpha), ShaderKind::Transparent, texture);
         const DrawStats& stats = Draw(world);
         EXPECT_EQ(stats.drawCalls, 2) << c.name << ": the layer into the reduced picture, the composite";
         EXPECT_TRUE(test::Near(Pixel(c.shownX, c.shownY), c.shown, 3))
@@ -493,20 +481,8 @@ TEST_F(GlScenePassTest, TheWarmUpLeavesNoTraceInTheFramesAfterIt) {
     AddMesh(world, MakeBox({1, 1, 1}), Unlit(Color(1, 0, 0)), {0, 0, -1});
     auto soft = std::make_shared<Texture>("soft", 4, 4, Color(1, 1, 1, 0.5f));
     soft->SetWrap(TextureWrap::Clamp);
-    ParticleSettings settings;
-    settings.playOnEnable = false;
-    settings.speedMin = settings.speedMax = 0;
-    settings.lifetimeMin = settings.lifetimeMax = 10;
-    settings.sizeMin = settings.sizeMax = 40;  // over the whole picture, its corners included
-    settings.startColor = settings.endColor = Color(1, 1, 1, 0.5f);
-    settings.shape = ParticleShape::Point;
-    GameObject& go = world.CreateObject("haze");
-    go.GetTransform().SetPosition({0, 0, 2});
-    ParticleSystem& ps = go.Add<ParticleSystem>(settings);
-    MaterialPtr material = Unlit(Color::White(), ShaderKind::Additive);
-    material->SetMainTexture(soft);
-    ps.SetMaterial(material);
-    ps.Emit(1);
+    // Over the whole picture, its corners included.
+    AddLayer(world, {0, 0, 2}, 40, Color(1, 1, 1, 0.5f), ShaderKind::Additive, soft);
 
     const int drawCalls = Draw(world).drawCalls;
     const std::vector<uint8_t> expected = pixels_;
