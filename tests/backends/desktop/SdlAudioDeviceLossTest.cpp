@@ -119,9 +119,9 @@ TEST_F(DeviceLoss, ADeviceThatFailsToOpenIsWaitedFor) {
     const double run = Run(0.3, &frames);
     // Without a stream the mixer keeps the wall clock's time and the run follows that music, closing a
     // fraction of any gap a frame: on a loaded machine the frames and the wall clock part by a few
-    // milliseconds over these 0.3 s (2.2 ms seen under the sanitizers). A frozen or racing run is off
-    // by tenths of a second.
-    EXPECT_NEAR(run, frames, 0.01) << "without a device the run keeps the frame rate";
+    // milliseconds over these 0.3 s (2.2 ms seen under the sanitizers, 11.9 ms on two cores with other
+    // builds on the machine). A frozen or racing run is off by tenths of a second.
+    EXPECT_NEAR(run, frames, 0.04) << "without a device the run keeps the frame rate";
     EXPECT_NEAR(music->Time(), frames, 0.03);
 
     setenv("SDL_DISKAUDIOFILE", (dir / "out.raw").c_str(), 1);
