@@ -35,7 +35,7 @@ include_directories(SYSTEM ${SKYBEAT_WEB_SYSINC})
 # Batches of a few files per compile, as for the desktop (cmake/Modules.cmake says why).
 include(${CMAKE_SOURCE_DIR}/cmake/Modules.cmake)
 set(CMAKE_UNITY_BUILD ON)
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 
 set(SKYBEAT_WEB_FLAGS "-O2" CACHE STRING "Optimisation of the browser build")
 set(CMAKE_CXX_FLAGS_RELEASE "${SKYBEAT_WEB_FLAGS} -DNDEBUG")

@@ -8,10 +8,10 @@
 namespace sb {
 namespace {
 
-struct Marker : Component {
+struct DestroyLogger : Component {
     std::vector<std::string>* log;
     std::string tag;
-    Marker(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+    DestroyLogger(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
     void OnDestroy() override { log->push_back("destroyed " + tag); }
 };
 
@@ -22,7 +22,7 @@ protected:
             world.RegisterScene(
                 {i, "scene" + std::to_string(i), [this, i](World& w) {
                      builds.push_back(i);
-                     w.CreateObject("obj" + std::to_string(i)).Add<Marker>(&log, "s" + std::to_string(i));
+                     w.CreateObject("obj" + std::to_string(i)).Add<DestroyLogger>(&log, "s" + std::to_string(i));
                  }});
     }
     std::vector<int> builds;
@@ -34,7 +34,7 @@ TEST_F(SceneFixture, LoadingReplacesTheSceneAtFrameEnd) {
     world.LoadScene(0);
     world.StepFrames(1);
     EXPECT_EQ(world.ActiveSceneIndex(), 0);
-    Ref<Marker> first = world.FindFirst<Marker>();
+    Ref<DestroyLogger> first = world.FindFirst<DestroyLogger>();
     ASSERT_TRUE(first);
     world.LoadScene(1);
     EXPECT_EQ(world.ActiveSceneIndex(), 0) << "not before the frame ends";

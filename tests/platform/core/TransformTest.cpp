@@ -6,7 +6,7 @@
 namespace sb {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+void ExpectPositionNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
@@ -20,10 +20,10 @@ TEST(Transform, WorldPositionFollowsParentChain) {
     a.SetLocalEulerAngles({0, 90, 0});
     a.SetLocalScale({2, 2, 2});
     b.SetLocalPosition({0, 0, 1});
-    ExpectNear(b.Position(), {2, 0, 10});  // local +z turned to +x by the yaw, doubled
+    ExpectPositionNear(b.Position(), {2, 0, 10});  // local +z turned to +x by the yaw, doubled
     b.SetPosition({0, 0, 0});
-    ExpectNear(b.LocalPosition(), {5, 0, 0});  // undo the parent's move, yaw and scale
-    ExpectNear(b.Position(), {0, 0, 0});
+    ExpectPositionNear(b.LocalPosition(), {5, 0, 0});  // undo the parent's move, yaw and scale
+    ExpectPositionNear(b.Position(), {0, 0, 0});
 }
 
 TEST(Transform, ReparentKeepsWorldPose) {
@@ -39,9 +39,9 @@ TEST(Transform, ReparentKeepsWorldPose) {
     Vector3 before = c.Position();
     Quaternion rotBefore = c.Rotation();
     c.SetParent(&b);
-    ExpectNear(c.Position(), before);
+    ExpectPositionNear(c.Position(), before);
     EXPECT_LT(Quaternion::Angle(c.Rotation(), rotBefore), 0.01f);
-    ExpectNear(c.LossyScale(), {1, 1, 1});
+    ExpectPositionNear(c.LossyScale(), {1, 1, 1});
     c.SetParent(nullptr, false);
     EXPECT_EQ(c.Parent(), nullptr);
 }
@@ -70,9 +70,9 @@ TEST(Transform, DeepHierarchyRecomputesAfterAncestorMoves) {
         t = &w.CreateObject(std::to_string(i), t).GetTransform();
         t->SetLocalPosition({0, 1, 0});
     }
-    ExpectNear(t->Position(), {0, 19, 0});
+    ExpectPositionNear(t->Position(), {0, 19, 0});
     root.SetLocalPosition({5, 0, 0});
-    ExpectNear(t->Position(), {5, 19, 0});
+    ExpectPositionNear(t->Position(), {5, 19, 0});
 }
 
 }  // namespace

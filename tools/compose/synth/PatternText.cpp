@@ -9,7 +9,7 @@ namespace sb::compose {
 namespace {
 
 constexpr float kNormalVelocity = 0.8f;
-constexpr float kAccentVelocity = 1.0f;
+constexpr float kAccentHitVelocity = 1.0f;
 constexpr float kGhostVelocity = 0.4f;
 
 std::string Quoted(std::string_view text) {
@@ -35,7 +35,7 @@ std::vector<PatternEvent> ParseDrumSteps(std::string_view text, const std::strin
         if (step < kStepsPerBar && c != '.') {
             PatternEvent e;
             e.step = step;
-            e.velocity = c == 'X' ? kAccentVelocity : (c == 'o' ? kGhostVelocity : kNormalVelocity);
+            e.velocity = c == 'X' ? kAccentHitVelocity : (c == 'o' ? kGhostVelocity : kNormalVelocity);
             events.push_back(e);
         }
         ++step;
@@ -77,7 +77,7 @@ std::vector<PatternEvent> ParseNoteCells(std::string_view text, const std::strin
         e.lengthSteps = cellSteps;
         e.velocity = kNormalVelocity;
         if (cell.back() == '!') {
-            e.velocity = kAccentVelocity;
+            e.velocity = kAccentHitVelocity;
             cell.pop_back();
         }
         size_t start = 0;
