@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "backends/desktop/DrawStats.h"
@@ -100,6 +101,12 @@ bool GlScenePass::Init(GlslDialect dialect) {
             return false;
     }
     compositeTexture_ = composite_.Uniform("uTexture");
+#ifndef __EMSCRIPTEN__
+    // Mesa's software rasteriser (see DrawCamera); a GPU's driver keeps its own order, and a wait on
+    // the CPU there would only leave the GPU idle while the rest of the frame is submitted.
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    softwareQueue_ = rendererName && std::strstr(rendererName, "llvmpipe");
+#endif
     skyTop_ = sky_.Uniform("uTop");
     skyBottom_ = sky_.Uniform("uBottom");
     for (int i = 0; i < kMeshPrograms; ++i)
@@ -610,7 +617,7 @@ bool GlScenePass::DrawReducedPicture(const PixelBox& viewport, DrawStats& stats)
     glDisable(GL_BLEND);
     // Handed to the rasteriser now: it draws the reduced picture while the full one is submitted, and
     // the fence tells when it is done.
-    reducedFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (softwareQueue_) reducedFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 
@@ -682,9 +689,7 @@ void GlScenePass::AwaitReducedPicture() {
     if (!reducedFence_) return;
     const auto fence = static_cast<GLsync>(reducedFence_);
     glFlush();  // what was submitted since goes to the rasteriser before this thread waits
-#ifndef __EMSCRIPTEN__
     glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
-#endif
     glDeleteSync(fence);
     reducedFence_ = nullptr;
 }
@@ -797,12 +802,13 @@ void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox&
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0);
-    // The composite reads the reduced picture, and the driver makes a draw that reads a picture still
-    // in its queue wait until everything queued before it is rasterised (its threads then sit idle
-    // while the rest of the frame is submitted). So the full picture's surfaces so far are handed over
-    // before the last of them, the reduced picture (long done by then) is waited for, and that last
-    // draw starts the driver's next batch of work, which lets go of the reduced picture: the
-    // composite's read then waits for nothing.
+    // The composite reads the reduced picture, and llvmpipe makes a draw that reads a picture some
+    // run of its queue drew into wait until everything queued is rasterised (its threads then sit
+    // idle while the rest of the frame is submitted); a run lets go of its pictures only when a new
+    // run begins after it is done. So the full picture's surfaces so far are handed over before the
+    // last of them, the reduced picture (done by then, or nearly) is waited for, and that last draw
+    // begins the driver's next run, which lets go of the reduced picture: the composite's read then
+    // waits for nothing.
     const bool opaqueDrawn = !opaque_.empty() && !(leftOut_ & Bit(FramePart::OpaqueSurfaces));
     const bool blendedDrawn = !blended_.empty() && !(leftOut_ & Bit(FramePart::BlendedSurfaces));
     const bool await = reducedFence_ != nullptr;

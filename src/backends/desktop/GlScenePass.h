@@ -182,6 +182,7 @@ private:
     View view_;                         // of the camera begun last
     bool reducedDrawn_ = false;         // its reduced batches are in the reduced picture (or left out)
     void* reducedFence_ = nullptr;      // a GLsync: the reduced picture's work, until waited for
+    bool softwareQueue_ = false;        // the driver is llvmpipe: the reduced picture is waited for
     Color fogColor_;
     Vector2 fogRange_;
     std::vector<DrawItem> opaque_, blended_;
