@@ -48,21 +48,6 @@ void GlRenderer::Render(World& world, int width, int height) {
 void GlRenderer::Render(World& world, const PixelBox& picture, int targetWidth, int targetHeight) {
     stats_ = DrawStats{};
     const int width = picture.width, height = picture.height;
-    glViewport(0, 0, targetWidth, targetHeight);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene_.DrawWindowBars(world, picture, targetWidth, targetHeight, stats_);
-
-    // The UI's lists for this screen size, built before any camera draws.
-    // (The lists keep their buffers from frame to frame; the builder resizes them to the canvases.)
-    UiSystem* ui = (leftOut_ & Bit(FramePart::Ui)) ? nullptr : world.Service<UiSystem>();
-    if (ui) {
-        ui->Renderer().Build(width, height, lists_);
-        ui_.Sync(ui->Textures());
-    }
-    listDrawn_.assign(ui ? lists_.size() : 0, false);
 
     cameras_.clear();
     if (const RenderRegistry* registry = world.Service<RenderRegistry>())
@@ -73,6 +58,29 @@ void GlRenderer::Render(World& world, const PixelBox& picture, int targetWidth, 
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j]->Depth() < cameras_[j - 1]->Depth(); --j)
             std::swap(cameras_[j], cameras_[j - 1]);
+    // The first camera's offscreen work comes before the frame's own picture is begun (GlScenePass).
+    if (!cameras_.empty()) scene_.PrepareCamera(world, *cameras_.front(), picture, stats_);
+
+    // The UI's lists for this screen size, built before any camera draws.
+    // (The lists keep their buffers from frame to frame; the builder resizes them to the canvases.)
+    UiSystem* ui = (leftOut_ & Bit(FramePart::Ui)) ? nullptr : world.Service<UiSystem>();
+    if (ui) {
+        ui->Renderer().Build(width, height, lists_);
+        ui_.Sync(ui->Textures());
+    }
+    listDrawn_.assign(ui ? lists_.size() : 0, false);
+
+    glViewport(0, 0, targetWidth, targetHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    // Where the first camera's sky will cover the whole framebuffer, clearing its colour first is a
+    // pass over every pixel that nothing sees (a software rasteriser pays it in full).
+    const bool skyCovers = picture.x == 0 && picture.y == 0 && width == targetWidth &&
+                           height == targetHeight && !cameras_.empty() &&
+                           scene_.SkyCoversPicture(world, *cameras_.front(), picture);
+    glClear(skyCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_.DrawWindowBars(world, picture, targetWidth, targetHeight, stats_);
 
     for (Camera* base : cameras_) {
         scene_.DrawCamera(world, *base, picture, false, stats_);

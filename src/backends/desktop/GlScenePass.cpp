@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "backends/desktop/DrawStats.h"
@@ -114,6 +115,7 @@ MeshPtr SharedMeshOf(const Renderer& r) {
 }  // namespace
 
 GlScenePass::~GlScenePass() {
+    if (reducedFence_) glDeleteSync(static_cast<GLsync>(reducedFence_));
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
@@ -137,6 +139,12 @@ bool GlScenePass::Init(GlslDialect dialect) {
             return false;
     }
     compositeTexture_ = composite_.Uniform("uTexture");
+#ifndef __EMSCRIPTEN__
+    // Mesa's software rasteriser (see DrawCamera); a GPU's driver keeps its own order, and a wait on
+    // the CPU there would only leave the GPU idle while the rest of the frame is submitted.
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    softwareQueue_ = rendererName && std::strstr(rendererName, "llvmpipe");
+#endif
     skyTop_ = sky_.Uniform("uTop");
     skyBottom_ = sky_.Uniform("uBottom");
     for (int i = 0; i < kMeshPrograms; ++i)
@@ -224,15 +232,35 @@ void GlScenePass::Sweep() {
     textures_.Sweep();
 }
 
+Color GlScenePass::FogColorOf(World& world, const Camera& camera) const {
+    const RenderSettings* settings = world.Service<RenderSettings>();
+    const Material* sky = settings && settings->Skybox() ? settings->Skybox().get() : nullptr;
+    const Color background = camera.BackgroundColor();
+    if (camera.ClearMode() != CameraClear::Sky || !sky) return background;
+    if (leftOut_ & Bit(FramePart::Sky))
+        return sky->HasColor("_Color2") ? sky->GetColor("_Color2") : background;
+    Color top, bottom;
+    SkyGradient(*sky, top, bottom);
+    return bottom;
+}
+
+bool GlScenePass::SkyCoversPicture(World& world, const Camera& camera, const PixelBox& picture) const {
+    const RenderSettings* settings = world.Service<RenderSettings>();
+    if (camera.ClearMode() != CameraClear::Sky || !settings || !settings->Skybox() ||
+        (leftOut_ & Bit(FramePart::Sky)))
+        return false;
+    const Rect px = camera.PixelRect(Vector2{float(picture.width), float(picture.height)});
+    return int(px.x) <= 0 && int(px.y) <= 0 && int(px.width) >= picture.width &&
+           int(px.height) >= picture.height;
+}
+
 void GlScenePass::Clear(World& world, const Camera& camera, DrawStats& stats) {
     const RenderSettings* settings = world.Service<RenderSettings>();
     const Material* sky = settings && settings->Skybox() ? settings->Skybox().get() : nullptr;
     const Color background = camera.BackgroundColor();
-    fogColor_ = background;
     switch (camera.ClearMode()) {
         case CameraClear::Sky:
             if (sky && (leftOut_ & Bit(FramePart::Sky))) {
-                fogColor_ = sky->HasColor("_Color2") ? sky->GetColor("_Color2") : background;
                 glClearColor(background.r, background.g, background.b, background.a);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
@@ -240,7 +268,6 @@ void GlScenePass::Clear(World& world, const Camera& camera, DrawStats& stats) {
             if (sky) {
                 Color top, bottom;
                 SkyGradient(*sky, top, bottom);
-                fogColor_ = bottom;
                 glClear(GL_DEPTH_BUFFER_BIT);
                 glDisable(GL_DEPTH_TEST);
                 glDisable(GL_BLEND);
@@ -344,7 +371,8 @@ void GlScenePass::ApplyBlend(ShaderKind kind) {
     }
 }
 
-void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats, bool depthOnly) {
+void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats, bool depthOnly,
+                            bool awaitBeforeLast) {
     // `instances_` holds the model matrices of opaque_ then blended_, in their sorted order.
     size_t first = blended ? opaque_.size() : 0;
     const Material* bound = nullptr;
@@ -391,6 +419,7 @@ void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStat
                                   kFloatsPerMatrix * sizeof(float),
                                   reinterpret_cast<void*>(byteOffset + c * 4 * sizeof(float)));
         const auto count = static_cast<GLsizei>(end - i);
+        if (awaitBeforeLast && end == items.size()) AwaitReducedPicture();
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(size_t(item.firstIndex) * sizeof(uint32_t)), count);
         ++stats.drawCalls;
@@ -402,10 +431,12 @@ void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStat
     }
 }
 
-void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix4& viewProjection,
-                                const Frustum& frustum, const PixelBox& viewport, DrawStats& stats) {
+bool GlScenePass::BuildParticles(World& world, const Camera& camera, const Matrix4& viewProjection,
+                                 const Frustum& frustum, const PixelBox& viewport, DrawStats& stats) {
+    particleVertices_.clear();
+    particleBatches_.clear();
     const RenderRegistry* registry = world.Service<RenderRegistry>();
-    if (!registry || registry->ParticleSystems().empty()) return;
+    if (!registry || registry->ParticleSystems().empty()) return false;
     const Quaternion view = camera.GetTransform().Rotation();
     const Vector3 right = view * Vector3::Right();
     const Vector3 up = view * Vector3::Up();
@@ -413,7 +444,6 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
     const float halfHeight = 0.5f * float(viewport.height);
 
     // One vertex buffer for every system of the pass; one draw per system (its own material).
-    particleVertices_.clear();
     particleRects_.clear();
     particleBatches_.assign(registry->ParticleSystems().size(), ParticleBatch{});
     size_t index = 0;
@@ -476,7 +506,7 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
                         (batch.unbounded || batch.pixelHeight >= kReducedMinPixels * float(batch.drawn));
         anyReduced = anyReduced || batch.reduced;
     }
-    if (particleVertices_.empty()) return;
+    if (particleVertices_.empty()) return false;
 
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
@@ -488,13 +518,17 @@ void GlScenePass::DrawParticles(World& world, const Camera& camera, const Matrix
     GlProgram::Set(pu_.cameraPosition, camera.GetTransform().Position());
     GlProgram::Set(pu_.fogColor, fogColor_);
     GlProgram::Set(pu_.fogRange, fogRange_);
+    return anyReduced;
+}
+
+void GlScenePass::DrawSprites(DrawStats& stats) {
+    if (particleVertices_.empty()) return;
+    particle_.Use();
+    glBindVertexArray(particleVao_);
     glDisable(GL_CULL_FACE);
-    // The large soft layers first (they lie behind the small sprites near the camera), then the rest.
-    const bool softLeftOut = leftOut_ & Bit(FramePart::SoftLayers);
-    const bool reducedDrawn = anyReduced && (softLeftOut || DrawReducedParticles(viewport, stats));
     if (!(leftOut_ & Bit(FramePart::Sprites)))
         for (const ParticleBatch& batch : particleBatches_)
-            if (batch.drawn > 0 && !(batch.reduced && reducedDrawn)) DrawParticleBatch(batch, false, stats);
+            if (batch.drawn > 0 && !(batch.reduced && reducedDrawn_)) DrawParticleBatch(batch, false, stats);
     glEnable(GL_CULL_FACE);
 }
 
@@ -559,7 +593,8 @@ int GlScenePass::CoverageOf(const TexturePtr& texture) {
     return index;
 }
 
-bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stats) {
+bool GlScenePass::DrawReducedPicture(const PixelBox& viewport, DrawStats& stats) {
+    compositeVertices_.clear();
     if (!reduced_.Ensure(viewport.width, viewport.height, kReducedDivisor)) return false;
     float minX = 1, minY = 1, maxX = -1, maxY = -1;
     bool unbounded = false;
@@ -590,6 +625,11 @@ bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stat
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     reduced_.Bind();
     glViewport(0, 0, rw, rh);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
     // Cleared and drawn: whole tiles (the composite's unit) and one texel around them.
     const int t = kCompositeTile;
     const int sx0 = std::max(0, x0 / t * t - 1), sx1 = std::min(rw, (x1 + t - 1) / t * t + 1);
@@ -611,13 +651,16 @@ bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stat
     }
     for (const ParticleBatch& batch : particleBatches_)
         if (batch.reduced) DrawParticleBatch(batch, true, stats);
-
-    // Back to the full picture, and the layers laid over the tiles they touched: the haze covers
-    // much of the screen but not all of its bounding rectangle, and each composited pixel is a fetch
-    // and a blend.
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Handed to the rasteriser now: it draws the reduced picture while the full one is submitted, and
+    // the fence tells when it is done.
+    if (softwareQueue_) reducedFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+
+    // The tiles the composite lays the layers over: the haze covers much of the screen but not all
+    // of its bounding rectangle, and each composited pixel is a fetch and a blend.
     const int cols = (rw + kCompositeTile - 1) / kCompositeTile,
               rows = (rh + kCompositeTile - 1) / kCompositeTile;
     compositeTiles_.assign(size_t(cols) * size_t(rows), 0);
@@ -660,7 +703,6 @@ bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stat
                              r.minY + dv * float(cy + 1), 1);
         }
     }
-    compositeVertices_.clear();
     for (int ty = 0; ty < rows; ++ty)
         for (int tx = 0; tx < cols;) {
             if (!compositeTiles_[size_t(ty) * size_t(cols) + size_t(tx)]) {
@@ -678,7 +720,21 @@ bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stat
                                       {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
             tx = end;
         }
-    if (compositeVertices_.empty() || (leftOut_ & Bit(FramePart::Composite))) return true;
+    return true;
+}
+
+void GlScenePass::AwaitReducedPicture() {
+    if (!reducedFence_) return;
+    const auto fence = static_cast<GLsync>(reducedFence_);
+    glFlush();  // what was submitted since goes to the rasteriser before this thread waits
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+    glDeleteSync(fence);
+    reducedFence_ = nullptr;
+}
+
+void GlScenePass::DrawComposite(DrawStats& stats) {
+    AwaitReducedPicture();
+    if (compositeVertices_.empty() || (leftOut_ & Bit(FramePart::Composite))) return;
     composite_.Use();
     GlProgram::Set(compositeTexture_, 0);
     glBindTexture(GL_TEXTURE_2D, reduced_.ColorTexture());
@@ -687,6 +743,7 @@ bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stat
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(compositeVertices_.size() * sizeof(float)),
                  compositeVertices_.data(), GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const auto vertices = static_cast<GLsizei>(compositeVertices_.size() / 2);
@@ -694,28 +751,29 @@ bool GlScenePass::DrawReducedParticles(const PixelBox& viewport, DrawStats& stat
     ++stats.drawCalls;
     stats.triangles += vertices / 3;
     glEnable(GL_DEPTH_TEST);
-    particle_.Use();
-    glBindVertexArray(particleVao_);
-    return true;
+    glEnable(GL_CULL_FACE);
 }
 
-void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
-                             DrawStats& stats) {
+bool GlScenePass::BeginCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
+                              DrawStats& stats) {
+    AwaitReducedPicture();  // a fence left by a camera that was prepared and never drawn
+    prepared_ = nullptr;
+    reducedDrawn_ = false;
+    compositeVertices_.clear();
     const Vector2 target{float(picture.width), float(picture.height)};
     const Rect px = camera.PixelRect(target);
-    const GLint x = GLint(px.x) + picture.x, y = GLint(px.y) + picture.y;
-    const GLsizei w = GLsizei(px.width), h = GLsizei(px.height);
-    if (w <= 0 || h <= 0) return;
-    glViewport(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-    glDepthMask(GL_TRUE);
-    Clear(world, camera, stats);
+    View& v = view_;
+    v.x = int(px.x) + picture.x;
+    v.y = int(px.y) + picture.y;
+    v.width = int(px.width);
+    v.height = int(px.height);
+    if (v.width <= 0 || v.height <= 0) return false;
 
     const Transform& eyeTransform = camera.GetTransform();
     const Vector3 eye = eyeTransform.Position();
     const Vector3 forward = eyeTransform.Rotation() * Vector3::Forward();
     const Matrix4 viewProjection = camera.ProjectionMatrix(camera.Aspect(target)) * camera.ViewMatrix();
+    fogColor_ = FogColorOf(world, camera);
     fogRange_ = (fog_.enabled && !overlay)
                     ? Vector2{camera.FarClip() * fog_.startFraction, camera.FarClip() * fog_.endFraction}
                     : Vector2{0, 0};
@@ -726,11 +784,6 @@ void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox&
     for (const std::vector<DrawItem>* list : {&opaque_, &blended_})
         for (const DrawItem& item : *list)
             instances_.insert(instances_.end(), item.model->m, item.model->m + 16);
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
     if (!instances_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
@@ -750,11 +803,59 @@ void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox&
             GlProgram::Set(u.fogColor, fogColor_);
             GlProgram::Set(u.fogRange, fogRange_);
         }
-        glActiveTexture(GL_TEXTURE0);
-        if (!(leftOut_ & Bit(FramePart::OpaqueSurfaces))) DrawItems(opaque_, false, stats);
-        if (!(leftOut_ & Bit(FramePart::BlendedSurfaces))) DrawItems(blended_, true, stats);
     }
-    if (!overlay) DrawParticles(world, camera, viewProjection, frustum, PixelBox{x, y, w, h}, stats);
+    if (overlay) {
+        particleVertices_.clear();
+        particleBatches_.clear();
+        return true;
+    }
+    // The large soft layers are drawn into the reduced picture here, before the full picture: the
+    // rasteriser works on them while the full picture is submitted (see DrawCamera).
+    const PixelBox viewport{v.x, v.y, v.width, v.height};
+    const bool anyReduced = BuildParticles(world, camera, viewProjection, frustum, viewport, stats);
+    glActiveTexture(GL_TEXTURE0);
+    reducedDrawn_ =
+        anyReduced && ((leftOut_ & Bit(FramePart::SoftLayers)) || DrawReducedPicture(viewport, stats));
+    return true;
+}
+
+void GlScenePass::PrepareCamera(World& world, const Camera& camera, const PixelBox& picture,
+                                DrawStats& stats) {
+    if (BeginCamera(world, camera, picture, false, stats)) prepared_ = &camera;
+}
+
+void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
+                             DrawStats& stats) {
+    if ((overlay || prepared_ != &camera) && !BeginCamera(world, camera, picture, overlay, stats)) return;
+    prepared_ = nullptr;
+    const View& v = view_;
+    glViewport(v.x, v.y, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
+    glDepthMask(GL_TRUE);
+    Clear(world, camera, stats);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glActiveTexture(GL_TEXTURE0);
+    // The composite reads the reduced picture, and llvmpipe makes a draw that reads a picture some
+    // run of its queue drew into wait until everything queued is rasterised (its threads then sit
+    // idle while the rest of the frame is submitted); a run lets go of its pictures only when a new
+    // run begins after it is done. So the full picture's surfaces so far are handed over before the
+    // last of them, the reduced picture (done by then, or nearly) is waited for, and that last draw
+    // begins the driver's next run, which lets go of the reduced picture: the composite's read then
+    // waits for nothing.
+    const bool opaqueDrawn = !opaque_.empty() && !(leftOut_ & Bit(FramePart::OpaqueSurfaces));
+    const bool blendedDrawn = !blended_.empty() && !(leftOut_ & Bit(FramePart::BlendedSurfaces));
+    const bool await = reducedFence_ != nullptr;
+    if (opaqueDrawn) DrawItems(opaque_, false, stats, false, await && !blendedDrawn);
+    if (blendedDrawn) DrawItems(blended_, true, stats, false, await);
+    if (!overlay) {
+        DrawComposite(stats);
+        DrawSprites(stats);
+    }
 
     glFrontFace(GL_CW);
     glDepthMask(GL_TRUE);

@@ -70,6 +70,16 @@ public:
     // (no fog, no particles).
     void DrawCamera(World& world, const Camera& camera, const PixelBox& target, bool overlay,
                     DrawStats& stats);
+    // The first half of DrawCamera for a base camera, called before anything of the frame is drawn
+    // into the bound framebuffer: it gathers what the camera sees and draws its large soft particle
+    // layers into the reduced picture, so the rasteriser works on them while the full picture is
+    // submitted. The next DrawCamera of the same camera draws the rest; any other call first starts
+    // its own camera again.
+    void PrepareCamera(World& world, const Camera& camera, const PixelBox& target, DrawStats& stats);
+
+    // Whether `camera`'s sky gradient will cover every pixel of `picture` (its viewport is the whole
+    // picture and it clears to the scene's sky): the frame's own clear then need not clear the colour.
+    bool SkyCoversPicture(World& world, const Camera& camera, const PixelBox& picture) const;
 
     // How much of the sky's colour the window's bars keep.
     static constexpr float kWindowBarDim = 0.4f;
@@ -124,17 +134,36 @@ private:
             fogRange = -1;
     };
 
+    // A camera's viewport in the bound framebuffer's pixels.
+    struct View {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // Gathers what `camera` sees (its lists, instances and uniforms; for a base camera its particles,
+    // and the reduced picture drawn); false when its viewport is empty.
+    bool BeginCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
+                     DrawStats& stats);
+    Color FogColorOf(World& world, const Camera& camera) const;
     void Clear(World& world, const Camera& camera, DrawStats& stats);
     void Collect(World& world, const Camera& camera, const Frustum& frustum, Vector3 eye, Vector3 forward,
                  DrawStats& stats);
     // depthOnly: the opaque items again into the reduced target's depth, no colour, not counted as
     // instances or triangles (the picture's figures), only as draw calls.
-    void DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats, bool depthOnly = false);
-    void DrawParticles(World& world, const Camera& camera, const Matrix4& viewProjection,
-                       const Frustum& frustum, const PixelBox& viewport, DrawStats& stats);
-    // Draws the batches marked reduced into the reduced target and lays it over the viewport; false
-    // when the target cannot be had (they are then drawn at full size).
-    bool DrawReducedParticles(const PixelBox& viewport, DrawStats& stats);
+    // awaitBeforeLast: AwaitReducedPicture() just before the last batch's draw.
+    void DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats, bool depthOnly = false,
+                   bool awaitBeforeLast = false);
+    // Fills and uploads the billboards of every particle system in view, marks the large soft ones
+    // reduced; true when there is any.
+    bool BuildParticles(World& world, const Camera& camera, const Matrix4& viewProjection,
+                        const Frustum& frustum, const PixelBox& viewport, DrawStats& stats);
+    // Draws the batches marked reduced into the reduced target and works out the composite's tiles;
+    // false when the target cannot be had (they are then drawn at full size).
+    bool DrawReducedPicture(const PixelBox& viewport, DrawStats& stats);
+    // Hands what was submitted to the rasteriser and waits until the reduced picture is drawn.
+    void AwaitReducedPicture();
+    // The reduced picture laid over the tiles it covers, in the full picture.
+    void DrawComposite(DrawStats& stats);
+    // The particles drawn at full size.
+    void DrawSprites(DrawStats& stats);
     void DrawParticleBatch(const ParticleBatch& batch, bool reduced, DrawStats& stats);
     static void ApplyBlend(ShaderKind kind);
     void DrawWarmState(int state, const PixelBox& picture, DrawStats& stats);
@@ -169,6 +198,11 @@ private:
     GpuTextureCache textures_;
     FogSettings fog_;
     uint32_t leftOut_ = 0;
+    const Camera* prepared_ = nullptr;  // PrepareCamera's camera, until its DrawCamera
+    View view_;                         // of the camera begun last
+    bool reducedDrawn_ = false;         // its reduced batches are in the reduced picture (or left out)
+    void* reducedFence_ = nullptr;      // a GLsync: the reduced picture's work, until waited for
+    bool softwareQueue_ = false;        // the driver is llvmpipe: the reduced picture is waited for
     Color fogColor_;
     Vector2 fogRange_;
     std::vector<DrawItem> opaque_, blended_;

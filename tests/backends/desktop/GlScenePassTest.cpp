@@ -501,5 +501,53 @@ TEST_F(GlScenePassTest, TheWarmUpLeavesNoTraceInTheFramesAfterIt) {
     EXPECT_TRUE(pixels_ == expected);
 }
 
+// The reduced picture of a frame is drawn from that frame's camera, ahead of the full picture, and
+// laid over the camera it was drawn for: a layer follows a camera that moves between two frames (no
+// frame's haze shows in the next), and with two cameras side by side each shows the layer in its own
+// viewport (the first camera's reduced picture is drawn before the frame's picture is begun, the
+// second's in its own turn). The layer below covers x 22..338 of a camera over the whole picture.
+TEST_F(GlScenePassTest, EachCameraShowsItsOwnSoftLayersOfTheFrame) {
+    auto soft = std::make_shared<Texture>("soft", 4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            soft->SetPixel(x, y, Color::White());
+    auto AddGreenLayer = [&](World& world) {
+        AddLayer(world, {0, 0, 2}, 4, Color(0, 1, 0, 1), ShaderKind::Transparent, soft);
+    };
+    const int cy = kHeight / 2;
+    {
+        World world;
+        Camera& camera = AddCamera(world, {0, 0, -5});
+        AddGreenLayer(world);
+        Draw(world);
+        EXPECT_TRUE(test::Near(Pixel(60, cy), kGreen, 3)) << "first frame: " << Pixel(60, cy);
+        EXPECT_TRUE(test::Near(Pixel(356, cy), {0, 0, 0}, 1)) << "first frame: " << Pixel(356, cy);
+        // 1.5 to the left: the layer lies about 118 pixels further right (x 140..456).
+        camera.GetTransform().SetPosition({-1.5f, 0, -5});
+        Draw(world);
+        EXPECT_TRUE(test::Near(Pixel(60, cy), {0, 0, 0}, 1)) << "camera moved: " << Pixel(60, cy);
+        EXPECT_TRUE(test::Near(Pixel(356, cy), kGreen, 3)) << "camera moved: " << Pixel(356, cy);
+    }
+    {
+        World world;
+        Camera& left = AddCamera(world, {0, 0, -5}, CameraClear::SolidColor, Color(0, 0, 0.5f));
+        left.SetViewport({0, 0, 0.5f, 1});
+        Camera& right = AddCamera(world, {0, 0, -5}, CameraClear::SolidColor, Color(0.5f, 0, 0));
+        right.SetViewport({0.5f, 0, 0.5f, 1});
+        right.SetDepth(1);
+        AddGreenLayer(world);
+        for (int frame = 0; frame < 2; ++frame) {
+            Draw(world);
+            EXPECT_TRUE(test::Near(Pixel(kWidth / 4, cy), kGreen, 3))
+                << "left camera, frame " << frame << ": " << Pixel(kWidth / 4, cy);
+            EXPECT_TRUE(test::Near(Pixel(kWidth * 3 / 4, cy), kGreen, 3))
+                << "right camera, frame " << frame << ": " << Pixel(kWidth * 3 / 4, cy);
+            EXPECT_TRUE(test::Near(Pixel(2, 2), {0, 0, 128}, 1)) << "left background: " << Pixel(2, 2);
+            EXPECT_TRUE(test::Near(Pixel(kWidth - 3, 2), {128, 0, 0}, 1))
+                << "right background: " << Pixel(kWidth - 3, 2);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sb
