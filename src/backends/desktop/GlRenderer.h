@@ -42,7 +42,7 @@ public:
     void Render(World& world, const PixelBox& picture, int targetWidth, int targetHeight);
     const DrawStats& LastFrame() const { return stats_; }
     // The next `count` states of the scene pass's warm-up (GlScenePass::WarmUp), drawn into a corner of
-    // `picture` before this frame's Render, whose clear covers them; false once all are drawn.
+    // `picture` before this frame's Render, whose clear (or sky) covers them; false once all are drawn.
     bool WarmUp(const PixelBox& picture, int count) { return scene_.WarmUp(picture, count); }
 
     // The frame just drawn (before the buffers are swapped), RGBA with full alpha, top row first.

@@ -47,6 +47,12 @@ Color SurfaceColor(const Material& m) {
     return Color::White();
 }
 
+// The scene's sky material, if it has one.
+const Material* SkyOf(World& world) {
+    const RenderSettings* settings = world.Service<RenderSettings>();
+    return settings && settings->Skybox() ? settings->Skybox().get() : nullptr;
+}
+
 // The sky's gradient: its two colours, or its surface colour at both ends.
 void SkyGradient(const Material& sky, Color& top, Color& bottom) {
     top = sky.HasColor("_Color1") ? sky.GetColor("_Color1") : SurfaceColor(sky);
@@ -194,8 +200,7 @@ bool GlScenePass::Init(GlslDialect dialect) {
 void GlScenePass::DrawWindowBars(World& world, const PixelBox& picture, int targetWidth, int targetHeight,
                                  DrawStats& stats) {
     if (picture.width >= targetWidth && picture.height >= targetHeight) return;
-    const RenderSettings* settings = world.Service<RenderSettings>();
-    const Material* sky = settings && settings->Skybox() ? settings->Skybox().get() : nullptr;
+    const Material* sky = SkyOf(world);
     if (!sky) return;
     Color top, bottom;
     SkyGradient(*sky, top, bottom);
@@ -232,49 +237,38 @@ void GlScenePass::Sweep() {
     textures_.Sweep();
 }
 
-Color GlScenePass::FogColorOf(World& world, const Camera& camera) const {
-    const RenderSettings* settings = world.Service<RenderSettings>();
-    const Material* sky = settings && settings->Skybox() ? settings->Skybox().get() : nullptr;
-    const Color background = camera.BackgroundColor();
-    if (camera.ClearMode() != CameraClear::Sky || !sky) return background;
-    if (leftOut_ & Bit(FramePart::Sky))
-        return sky->HasColor("_Color2") ? sky->GetColor("_Color2") : background;
-    Color top, bottom;
-    SkyGradient(*sky, top, bottom);
-    return bottom;
+void GlScenePass::BeginSky(World& world, const Camera& camera) {
+    const Material* sky = camera.ClearMode() == CameraClear::Sky ? SkyOf(world) : nullptr;
+    skyDrawn_ = sky && !(leftOut_ & Bit(FramePart::Sky));
+    fogColor_ = camera.BackgroundColor();
+    if (skyDrawn_) {
+        SkyGradient(*sky, skyTopColor_, skyBottomColor_);
+        fogColor_ = skyBottomColor_;
+    } else if (sky && sky->HasColor("_Color2")) {
+        fogColor_ = sky->GetColor("_Color2");
+    }
 }
 
 bool GlScenePass::SkyCoversPicture(World& world, const Camera& camera, const PixelBox& picture) const {
-    const RenderSettings* settings = world.Service<RenderSettings>();
-    if (camera.ClearMode() != CameraClear::Sky || !settings || !settings->Skybox() ||
-        (leftOut_ & Bit(FramePart::Sky)))
+    if (camera.ClearMode() != CameraClear::Sky || !SkyOf(world) || (leftOut_ & Bit(FramePart::Sky)))
         return false;
     const Rect px = camera.PixelRect(Vector2{float(picture.width), float(picture.height)});
     return int(px.x) <= 0 && int(px.y) <= 0 && int(px.width) >= picture.width &&
            int(px.height) >= picture.height;
 }
 
-void GlScenePass::Clear(World& world, const Camera& camera, DrawStats& stats) {
-    const RenderSettings* settings = world.Service<RenderSettings>();
-    const Material* sky = settings && settings->Skybox() ? settings->Skybox().get() : nullptr;
+void GlScenePass::Clear(const Camera& camera, DrawStats& stats) {
     const Color background = camera.BackgroundColor();
     switch (camera.ClearMode()) {
         case CameraClear::Sky:
-            if (sky && (leftOut_ & Bit(FramePart::Sky))) {
-                glClearColor(background.r, background.g, background.b, background.a);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                break;
-            }
-            if (sky) {
-                Color top, bottom;
-                SkyGradient(*sky, top, bottom);
+            if (skyDrawn_) {
                 glClear(GL_DEPTH_BUFFER_BIT);
                 glDisable(GL_DEPTH_TEST);
                 glDisable(GL_BLEND);
                 glDisable(GL_CULL_FACE);  // the full-screen triangle winds either way
                 sky_.Use();
-                GlProgram::Set(skyTop_, top);
-                GlProgram::Set(skyBottom_, bottom);
+                GlProgram::Set(skyTop_, skyTopColor_);
+                GlProgram::Set(skyBottom_, skyBottomColor_);
                 glBindVertexArray(emptyVao_);
                 glDrawArrays(GL_TRIANGLES, 0, 3);
                 ++stats.drawCalls;
@@ -773,7 +767,7 @@ bool GlScenePass::BeginCamera(World& world, const Camera& camera, const PixelBox
     const Vector3 eye = eyeTransform.Position();
     const Vector3 forward = eyeTransform.Rotation() * Vector3::Forward();
     const Matrix4 viewProjection = camera.ProjectionMatrix(camera.Aspect(target)) * camera.ViewMatrix();
-    fogColor_ = FogColorOf(world, camera);
+    BeginSky(world, camera);
     fogRange_ = (fog_.enabled && !overlay)
                     ? Vector2{camera.FarClip() * fog_.startFraction, camera.FarClip() * fog_.endFraction}
                     : Vector2{0, 0};
@@ -833,7 +827,7 @@ void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox&
     glEnable(GL_SCISSOR_TEST);
     glScissor(v.x, v.y, v.width, v.height);
     glDepthMask(GL_TRUE);
-    Clear(world, camera, stats);
+    Clear(camera, stats);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -863,10 +857,6 @@ void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox&
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
 }
-
-}  // namespace sb
-
-namespace sb {
 
 bool GlScenePass::WarmUp(const PixelBox& picture, int count) {
     if (warmNext_ >= kWarmStateCount) return false;
@@ -907,6 +897,7 @@ bool GlScenePass::WarmUp(const PixelBox& picture, int count) {
     glBindVertexArray(0);
     opaque_.clear();
     particleVertices_.clear();
+    compositeVertices_.clear();
     if (warmNext_ < kWarmStateCount) return true;
     warm_.reset();  // the GPU copies of its mesh and textures go at the next sweep
     return false;
@@ -999,20 +990,10 @@ void GlScenePass::DrawWarmState(int index, const PixelBox& picture, DrawStats& s
         case WarmPass::ReducedParticle:
             drawParticle(true);
             break;
-        case WarmPass::Composite: {
-            const float quad[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-            composite_.Use();
-            GlProgram::Set(compositeTexture_, 0);
-            glBindTexture(GL_TEXTURE_2D, reduced_.ColorTexture());
-            glBindVertexArray(compositeVao_);
-            glBindBuffer(GL_ARRAY_BUFFER, compositeBuffer_);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(quad)), quad, GL_STREAM_DRAW);
-            glDisable(GL_DEPTH_TEST);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDrawArrays(GL_TRIANGLES, 0, 6);
+        case WarmPass::Composite:
+            compositeVertices_.assign({-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1});
+            DrawComposite(stats);
             break;
-        }
     }
     if (reduced && state.pass != WarmPass::Composite) {
         // The reduced picture's pixel back to empty: a later composite reads only what its frame drew

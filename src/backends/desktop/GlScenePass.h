@@ -94,7 +94,8 @@ public:
     // every one of its surfaces, layers and blends at once. WarmUp draws the next `count` of the
     // states this pass can draw under (each program with each blend, framebuffer and kind of texture
     // the game's materials have) into one pixel at the corner of `picture` of the bound framebuffer,
-    // which the frame's own clear then covers; false once every state has been drawn. Called while a
+    // which the frame's own clear (or its sky, drawn over every pixel) then covers; false once every
+    // state has been drawn. Called while a
     // loading screen stands, it moves that work out of the first frame of the scene that follows.
     bool WarmUp(const PixelBox& picture, int count);
 
@@ -142,8 +143,9 @@ private:
     // and the reduced picture drawn); false when its viewport is empty.
     bool BeginCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
                      DrawStats& stats);
-    Color FogColorOf(World& world, const Camera& camera) const;
-    void Clear(World& world, const Camera& camera, DrawStats& stats);
+    // The begun camera's sky (its gradient, when it is drawn) and the colour its fog fades to.
+    void BeginSky(World& world, const Camera& camera);
+    void Clear(const Camera& camera, DrawStats& stats);
     void Collect(World& world, const Camera& camera, const Frustum& frustum, Vector3 eye, Vector3 forward,
                  DrawStats& stats);
     // depthOnly: the opaque items again into the reduced target's depth, no colour, not counted as
@@ -204,6 +206,8 @@ private:
     void* reducedFence_ = nullptr;      // a GLsync: the reduced picture's work, until waited for
     bool softwareQueue_ = false;        // the driver is llvmpipe: the reduced picture is waited for
     Color fogColor_;
+    bool skyDrawn_ = false;               // the begun camera clears to the scene's sky gradient
+    Color skyTopColor_, skyBottomColor_;  // and its colours
     Vector2 fogRange_;
     std::vector<DrawItem> opaque_, blended_;
     std::vector<float> instances_;
