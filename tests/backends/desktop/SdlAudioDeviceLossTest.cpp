@@ -120,8 +120,9 @@ TEST_F(DeviceLoss, ADeviceThatFailsToOpenIsWaitedFor) {
     // Without a stream the mixer keeps the wall clock's time and the run follows that music, closing a
     // fraction of any gap a frame: on a loaded machine the frames and the wall clock part by a few
     // milliseconds over these 0.3 s (2.2 ms seen under the sanitizers, 11.9 ms on two cores with other
-    // builds on the machine). A frozen or racing run is off by tenths of a second.
-    EXPECT_NEAR(run, frames, 0.04) << "without a device the run keeps the frame rate";
+    // builds on the machine, 59 ms under the sanitizers with two test suites running at once). A
+    // frozen or racing run is off by a good part of the 0.3 s.
+    EXPECT_NEAR(run, frames, 0.1) << "without a device the run keeps the frame rate";
     EXPECT_NEAR(music->Time(), frames, 0.03);
 
     setenv("SDL_DISKAUDIOFILE", (dir / "out.raw").c_str(), 1);
