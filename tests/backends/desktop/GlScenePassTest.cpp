@@ -443,7 +443,8 @@ TEST_F(GlScenePassTest, LargeSoftParticlesAreOneGridOverThePicture) {
 // The grid's cells are drawn only where a layer's texture and colour can show: a layer must still
 // appear wherever its texture has alpha (whichever corner of the texture that is, as the billboard's u
 // runs right and its v up on screen), and nowhere else, and a faint but visible layer must not be
-// dropped. The billboard below covers x 22..338, y 162..478 of the picture.
+// dropped. The billboard below covers x 22..338, y 162..478 of the picture; a column of one texel (40
+// pixels) is narrower than two cells of the grid, so its colour there is the grid's blend of it.
 TEST_F(GlScenePassTest, SoftLayersShowWhereTheirTextureHasAlpha) {
     struct Case {
         const char* name;
@@ -451,13 +452,14 @@ TEST_F(GlScenePassTest, SoftLayersShowWhereTheirTextureHasAlpha) {
         float alpha;                             // the particle's
         int shownX, shownY;
         Rgb shown;
+        int within;          // of `shown`, per channel
         int clearX, clearY;  // a pixel over the texture's transparent part
     };
     const Case cases[] = {
-        {"top right corner", 6, 6, 8, 8, 1.0f, 300, 440, kGreen, 100, 240},
-        {"bottom left corner", 0, 0, 2, 2, 1.0f, 60, 200, kGreen, 260, 400},
-        {"a thin column at the right edge", 7, 0, 8, 8, 1.0f, 332, 320, kGreen, 180, 320},
-        {"faint everywhere", 0, 0, 8, 8, 0.05f, 180, 320, {0, 13, 0}, -1, -1},
+        {"top right corner", 6, 6, 8, 8, 1.0f, 300, 440, kGreen, 3, 100, 240},
+        {"bottom left corner", 0, 0, 2, 2, 1.0f, 60, 200, kGreen, 3, 260, 400},
+        {"a thin column at the right edge", 7, 0, 8, 8, 1.0f, 332, 320, kGreen, 64, 180, 320},
+        {"faint everywhere", 0, 0, 8, 8, 0.05f, 180, 320, {0, 13, 0}, 3, -1, -1},
     };
     for (const Case& c : cases) {
         World world;
@@ -470,7 +472,7 @@ TEST_F(GlScenePassTest, SoftLayersShowWhereTheirTextureHasAlpha) {
         AddLayer(world, {0, 0, 2}, 4, Color(0, 1, 0, c.alpha), ShaderKind::Transparent, texture);
         const DrawStats& stats = Draw(world);
         EXPECT_EQ(stats.drawCalls, 1) << c.name << ": the layers' grid";
-        EXPECT_TRUE(test::Near(Pixel(c.shownX, c.shownY), c.shown, 3))
+        EXPECT_TRUE(test::Near(Pixel(c.shownX, c.shownY), c.shown, c.within))
             << c.name << ": " << Pixel(c.shownX, c.shownY);
         if (c.clearX >= 0) {
             EXPECT_TRUE(test::Near(Pixel(c.clearX, c.clearY), {0, 0, 0}, 1))
@@ -512,29 +514,30 @@ TEST_F(GlScenePassTest, TheWarmUpLeavesNoTraceInTheFramesAfterIt) {
 
 // The soft layers' grid of a frame is laid from that frame's camera over the camera it was laid for: a
 // layer follows a camera that moves between two frames (no frame's haze shows in the next), and with
-// two cameras side by side each shows the layer in its own viewport. The layer below covers x 22..338
-// of a camera over the whole picture.
+// two cameras side by side each shows the layer in its own viewport. A layer of size 4 covers x 22..338
+// of a camera over the whole picture, one of size 2 x 101..259 (the grid's cells along its edges blend
+// it out over a cell).
 TEST_F(GlScenePassTest, EachCameraShowsItsOwnSoftLayersOfTheFrame) {
     auto soft = std::make_shared<Texture>("soft", 4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             soft->SetPixel(x, y, Color::White());
-    auto AddGreenLayer = [&](World& world) {
-        AddLayer(world, {0, 0, 2}, 4, Color(0, 1, 0, 1), ShaderKind::Transparent, soft);
+    auto AddGreenLayer = [&](World& world, float size) {
+        AddLayer(world, {0, 0, 2}, size, Color(0, 1, 0, 1), ShaderKind::Transparent, soft);
     };
     const int cy = kHeight / 2;
     {
         World world;
         Camera& camera = AddCamera(world, {0, 0, -5});
-        AddGreenLayer(world);
+        AddGreenLayer(world, 2);
         Draw(world);
-        EXPECT_TRUE(test::Near(Pixel(60, cy), kGreen, 3)) << "first frame: " << Pixel(60, cy);
-        EXPECT_TRUE(test::Near(Pixel(356, cy), {0, 0, 0}, 1)) << "first frame: " << Pixel(356, cy);
-        // 1.5 to the left: the layer lies about 118 pixels further right (x 140..456).
+        EXPECT_TRUE(test::Near(Pixel(130, cy), kGreen, 3)) << "first frame: " << Pixel(130, cy);
+        EXPECT_TRUE(test::Near(Pixel(330, cy), {0, 0, 0}, 1)) << "first frame: " << Pixel(330, cy);
+        // 1.5 to the left: the layer lies about 118 pixels further right (x 219..377).
         camera.GetTransform().SetPosition({-1.5f, 0, -5});
         Draw(world);
-        EXPECT_TRUE(test::Near(Pixel(60, cy), {0, 0, 0}, 1)) << "camera moved: " << Pixel(60, cy);
-        EXPECT_TRUE(test::Near(Pixel(356, cy), kGreen, 3)) << "camera moved: " << Pixel(356, cy);
+        EXPECT_TRUE(test::Near(Pixel(130, cy), {0, 0, 0}, 1)) << "camera moved: " << Pixel(130, cy);
+        EXPECT_TRUE(test::Near(Pixel(330, cy), kGreen, 3)) << "camera moved: " << Pixel(330, cy);
     }
     {
         World world;
@@ -543,7 +546,7 @@ TEST_F(GlScenePassTest, EachCameraShowsItsOwnSoftLayersOfTheFrame) {
         Camera& right = AddCamera(world, {0, 0, -5}, CameraClear::SolidColor, Color(0.5f, 0, 0));
         right.SetViewport({0.5f, 0, 0.5f, 1});
         right.SetDepth(1);
-        AddGreenLayer(world);
+        AddGreenLayer(world, 4);
         for (int frame = 0; frame < 2; ++frame) {
             Draw(world);
             EXPECT_TRUE(test::Near(Pixel(kWidth / 4, cy), kGreen, 3))
