@@ -142,7 +142,7 @@ void BuildTrackScene(World& world, int platforms) {
     fx.Add<ParticleSystem>(ps).SetMaterial(Make("glow", ShaderKind::Additive, Color(1, 0.9f, 0.6f)));
 }
 
-// SKYBEAT_BENCH_LEAVE_OUT=sky,opaque,blended,soft,composite,sprites,ui (any of them) leaves those
+// SKYBEAT_BENCH_LEAVE_OUT=sky,opaque,blended,soft,sprites,ui (any of them) leaves those
 // parts out of every frame, to see what each costs (compare the frame with and without one part).
 uint32_t PartsNamed(const char* variable) {
     const char* list = std::getenv(variable);
@@ -151,7 +151,6 @@ uint32_t PartsNamed(const char* variable) {
                                                                {"opaque", FramePart::OpaqueSurfaces},
                                                                {"blended", FramePart::BlendedSurfaces},
                                                                {"soft", FramePart::SoftLayers},
-                                                               {"composite", FramePart::Composite},
                                                                {"sprites", FramePart::Sprites},
                                                                {"ui", FramePart::Ui}};
     uint32_t parts = 0;

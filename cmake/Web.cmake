@@ -78,7 +78,7 @@ sb_web_module(sb_game    src SUBDIRS game gameplay levels economy ui/framework u
 # and the browser's own window, input, sound and storage.
 file(GLOB SKYBEAT_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/desktop/Gl*.cpp
   ${CMAKE_SOURCE_DIR}/src/backends/desktop/Gpu*.cpp ${CMAKE_SOURCE_DIR}/src/backends/desktop/ShaderSources.cpp
-  ${CMAKE_SOURCE_DIR}/src/backends/desktop/ShelfPacker.cpp)
+  ${CMAKE_SOURCE_DIR}/src/backends/desktop/ShelfPacker.cpp ${CMAKE_SOURCE_DIR}/src/backends/desktop/SoftLayerGrid.cpp)
 file(GLOB SKYBEAT_WEB_SOURCES CONFIGURE_DEPENDS ${SKYBEAT_WEB_DIR}/*.cpp ${SKYBEAT_WEB_DIR}/*.c)
 list(FILTER SKYBEAT_WEB_SOURCES EXCLUDE REGEX ".*/(StbFont|WebAes256Cbc|WebImportCommand)\\.cpp$")
 add_library(sb_web STATIC ${SKYBEAT_GL_SOURCES} ${SKYBEAT_WEB_SOURCES})

@@ -22,7 +22,7 @@ namespace {
 constexpr int kFallbackFrameRate = 60;
 // States of the scene pass warmed a frame while the first frames (the loading screen's) are drawn: the
 // first of a program can take a software rasteriser 20 ms on two cores, so one a frame keeps the
-// loading screen moving, and the 25 of them are done in under half a second, long before the scene
+// loading screen moving, and the 20 of them are done in under half a second, long before the scene
 // that draws under them comes in.
 constexpr int kWarmStatesPerFrame = 1;
 

@@ -58,9 +58,6 @@ void GlRenderer::Render(World& world, const PixelBox& picture, int targetWidth, 
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j]->Depth() < cameras_[j - 1]->Depth(); --j)
             std::swap(cameras_[j], cameras_[j - 1]);
-    // The first camera's offscreen work comes before the frame's own picture is begun (GlScenePass).
-    if (!cameras_.empty()) scene_.PrepareCamera(world, *cameras_.front(), picture, stats_);
-
     // The UI's lists for this screen size, built before any camera draws.
     // (The lists keep their buffers from frame to frame; the builder resizes them to the canvases.)
     UiSystem* ui = (leftOut_ & Bit(FramePart::Ui)) ? nullptr : world.Service<UiSystem>();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "backends/desktop/DrawStats.h"
@@ -25,17 +24,31 @@ namespace {
 constexpr size_t kFloatsPerMatrix = 16;
 constexpr size_t kFloatsPerParticleVertex = 9;  // position 3, uv 2, colour 4
 // Textured particle systems whose billboards average at least this height on screen are soft, large
-// layers (the horizon haze): drawn at 1 / kReducedDivisor of the viewport's width and height and
-// composited, a sixteenth of their fill (their textures are soft, so the lower resolution does not
-// show; at half size the shipped level's frame stayed over its budget). Small sprites (motes, sparks)
-// stay at full size, where their edges show.
-constexpr float kReducedMinPixels = 48;
-constexpr int kReducedDivisor = 4;
-constexpr int kCompositeTile = 4;  // reduced pixels: 16 x 16 of the full picture
-// A layer whose alpha at a texel stays under this changes no 8-bit channel of the reduced picture
-// (its share rounds away, over a clear texel as over any other), so tiles under only such texels need
-// no composite: the fading ends of the haze's billboards and the corners of their soft textures.
-constexpr float kCompositeMinAlpha = 0.4f / 255.0f;
+// layers (the horizon haze): laid into the soft layers' grid, one pass of vertex colours over the
+// picture instead of a texel fetch and a blend per pixel of every billboard (their textures are soft,
+// so a grid of cells does not show). Small sprites (motes, sparks) are drawn as billboards, where their
+// edges show.
+constexpr float kSoftLayerMinPixels = 48;
+// The soft layers' grid: its cells' side in pixels of the viewport. A billboard of the haze is a hundred
+// pixels or more across, so it is sampled at six corners or more each way; a finer grid has as many
+// more triangles for the rasteriser to set up.
+constexpr int kSoftLayerCell = 24;
+// A corner whose colour and cover stay under this changes no 8-bit channel of the picture (its share
+// rounds away over any background), so cells with only such corners are not drawn: the fading ends of
+// the haze's billboards and the corners of their soft textures.
+constexpr float kSoftLayerMinShown = 0.4f / 255.0f;
+
+// A texture's pixels as the soft layers' grid samples them (none: not a picture it can use).
+SoftLayerGrid::Picture GridPicture(const Material* m) {
+    SoftLayerGrid::Picture p;
+    if (!m || !m->MainTexture()) return p;
+    const Texture& t = *m->MainTexture();
+    p.rgba = t.Pixels();
+    p.width = t.Width();
+    p.height = t.Height();
+    p.repeat = t.Wrap() == TextureWrap::Repeat;
+    return p;
+}
 
 bool Blended(ShaderKind k) {
     return k == ShaderKind::Transparent || k == ShaderKind::Additive;
@@ -77,7 +90,7 @@ bool SameBatch(const auto& a, const auto& b) {
 // The states WarmUp draws under, one entry each: what a frame of the game can draw, with the kinds of
 // texture its materials have (bilinear, repeating or clamped, or none). A point-filtered texture, which
 // no shipped material has, compiles when it is first drawn.
-enum class WarmPass : uint8_t { Sky, Mesh, Particle, ReducedDepth, ReducedParticle, Composite };
+enum class WarmPass : uint8_t { Sky, Mesh, Particle, SoftGrid };
 struct WarmState {
     WarmPass pass;
     ShaderKind kind;
@@ -89,9 +102,7 @@ constexpr WarmState kWarmStates[] = {
     {WarmPass::Mesh, ShaderKind::Lit, 1},
     {WarmPass::Mesh, ShaderKind::Lit, 2},
     {WarmPass::Particle, ShaderKind::Transparent, 1},
-    {WarmPass::ReducedDepth, ShaderKind::Unlit, 2},
-    {WarmPass::ReducedParticle, ShaderKind::Additive, 1},
-    {WarmPass::Composite, ShaderKind::Unlit, 2},
+    {WarmPass::SoftGrid, ShaderKind::Unlit, 2},
     {WarmPass::Mesh, ShaderKind::Additive, 1},
     {WarmPass::Mesh, ShaderKind::Transparent, 0},
     {WarmPass::Mesh, ShaderKind::Transparent, 1},
@@ -106,9 +117,6 @@ constexpr WarmState kWarmStates[] = {
     {WarmPass::Particle, ShaderKind::Additive, 2},
     {WarmPass::Particle, ShaderKind::Transparent, 0},
     {WarmPass::Particle, ShaderKind::Transparent, 2},
-    {WarmPass::ReducedParticle, ShaderKind::Additive, 0},
-    {WarmPass::ReducedParticle, ShaderKind::Transparent, 0},
-    {WarmPass::ReducedParticle, ShaderKind::Transparent, 1},
 };
 constexpr int kWarmStateCount = int(std::size(kWarmStates));
 
@@ -121,19 +129,19 @@ MeshPtr SharedMeshOf(const Renderer& r) {
 }  // namespace
 
 GlScenePass::~GlScenePass() {
-    if (reducedFence_) glDeleteSync(static_cast<GLsync>(reducedFence_));
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
-    if (compositeVao_) glDeleteVertexArrays(1, &compositeVao_);
-    if (compositeBuffer_) glDeleteBuffers(1, &compositeBuffer_);
+    if (gridVao_) glDeleteVertexArrays(1, &gridVao_);
+    if (gridBuffer_) glDeleteBuffers(1, &gridBuffer_);
+    if (gridIndices_) glDeleteBuffers(1, &gridIndices_);
 }
 
 bool GlScenePass::Init(GlslDialect dialect) {
-    if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, dialect) ||
-        !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, dialect) ||
-        !composite_.Build("composite", shaders::kCompositeVertex, shaders::kCompositeFragment, dialect))
+    if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kVertexColorFragment, dialect) ||
+        !softGrid_.Build("soft layers", shaders::kSoftGridVertex, shaders::kVertexColorFragment, dialect) ||
+        !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, dialect))
         return false;
     for (int i = 0; i < kMeshPrograms; ++i) {
         const bool lit = MeshLit(i), textured = MeshTextured(i);
@@ -144,13 +152,6 @@ bool GlScenePass::Init(GlslDialect dialect) {
                             dialect))
             return false;
     }
-    compositeTexture_ = composite_.Uniform("uTexture");
-#ifndef __EMSCRIPTEN__
-    // Mesa's software rasteriser (see DrawCamera); a GPU's driver keeps its own order, and a wait on
-    // the CPU there would only leave the GPU idle while the rest of the frame is submitted.
-    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    softwareQueue_ = rendererName && std::strstr(rendererName, "llvmpipe");
-#endif
     skyTop_ = sky_.Uniform("uTop");
     skyBottom_ = sky_.Uniform("uBottom");
     for (int i = 0; i < kMeshPrograms; ++i)
@@ -178,18 +179,20 @@ bool GlScenePass::Init(GlslDialect dialect) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-    glGenVertexArrays(1, &compositeVao_);
-    glGenBuffers(1, &compositeBuffer_);
-    glBindVertexArray(compositeVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, compositeBuffer_);
+    glGenVertexArrays(1, &gridVao_);
+    glGenBuffers(1, &gridBuffer_);
+    glGenBuffers(1, &gridIndices_);
+    glBindVertexArray(gridVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, gridBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gridIndices_);
+    const GLsizei gridStride = SoftLayerGrid::kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, gridStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, gridStride, reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     opaque_.reserve(256);
     particleRects_.reserve(512);
-    compositeVertices_.reserve(8192);
-    coverage_.reserve(8);
-    batchShapes_.reserve(16);
     blended_.reserve(64);
     instances_.reserve(320 * kFloatsPerMatrix);
     particleVertices_.reserve(512 * 6 * kFloatsPerParticleVertex);
@@ -365,8 +368,7 @@ void GlScenePass::ApplyBlend(ShaderKind kind) {
     }
 }
 
-void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats, bool depthOnly,
-                            bool awaitBeforeLast) {
+void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats) {
     // `instances_` holds the model matrices of opaque_ then blended_, in their sorted order.
     size_t first = blended ? opaque_.size() : 0;
     const Material* bound = nullptr;
@@ -377,28 +379,22 @@ void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStat
         while (end < items.size() && SameBatch(items[i], items[end]))
             ++end;
         const DrawItem& item = items[i];
-        if (depthOnly) {
-            // The caller's untextured program: only the depth counts.
-            if (!bound) ApplyBlend(ShaderKind::Unlit);
+        const int wanted = MeshProgram(item.material->Kind() == ShaderKind::Lit, item.textured);
+        if (wanted != program) {
+            program = wanted;
+            mesh_[program].Use();
+            bound = nullptr;  // the material's uniforms are the program's own
+        }
+        if (item.material != bound) {
             bound = item.material;
-        } else {
-            const int wanted = MeshProgram(item.material->Kind() == ShaderKind::Lit, item.textured);
-            if (wanted != program) {
-                program = wanted;
-                mesh_[program].Use();
-                bound = nullptr;  // the material's uniforms are the program's own
-            }
-            if (item.material != bound) {
-                bound = item.material;
-                const MeshUniforms& u = mu_[program];
-                const ShaderKind kind = bound->Kind();
-                ApplyBlend(kind);
-                GlProgram::Set(u.color, SurfaceColor(*bound));
-                const Vector2 scale = bound->MainTextureScale(), offset = bound->MainTextureOffset();
-                if (u.textureTransform >= 0)
-                    glUniform4f(u.textureTransform, scale.x, scale.y, offset.x, offset.y);
-                GlProgram::Set(u.additive, kind == ShaderKind::Additive ? 1.0f : 0.0f);
-            }
+            const MeshUniforms& u = mu_[program];
+            const ShaderKind kind = bound->Kind();
+            ApplyBlend(kind);
+            GlProgram::Set(u.color, SurfaceColor(*bound));
+            const Vector2 scale = bound->MainTextureScale(), offset = bound->MainTextureOffset();
+            if (u.textureTransform >= 0)
+                glUniform4f(u.textureTransform, scale.x, scale.y, offset.x, offset.y);
+            GlProgram::Set(u.additive, kind == ShaderKind::Additive ? 1.0f : 0.0f);
         }
         if (item.texture != boundTexture) {
             boundTexture = item.texture;
@@ -413,14 +409,11 @@ void GlScenePass::DrawItems(std::vector<DrawItem>& items, bool blended, DrawStat
                                   kFloatsPerMatrix * sizeof(float),
                                   reinterpret_cast<void*>(byteOffset + c * 4 * sizeof(float)));
         const auto count = static_cast<GLsizei>(end - i);
-        if (awaitBeforeLast && end == items.size()) AwaitReducedPicture();
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(size_t(item.firstIndex) * sizeof(uint32_t)), count);
         ++stats.drawCalls;
-        if (!depthOnly) {
-            stats.instances += count;
-            stats.triangles += int64_t(item.indexCount / 3) * count;
-        }
+        stats.instances += count;
+        stats.triangles += int64_t(item.indexCount / 3) * count;
         i = end;
     }
 }
@@ -435,13 +428,14 @@ bool GlScenePass::BuildParticles(World& world, const Camera& camera, const Matri
     const Vector3 right = view * Vector3::Right();
     const Vector3 up = view * Vector3::Up();
     const Matrix4& vp = viewProjection;
+    const Vector3 eye = camera.GetTransform().Position();
     const float halfHeight = 0.5f * float(viewport.height);
 
     // One vertex buffer for every system of the pass; one draw per system (its own material).
     particleRects_.clear();
     particleBatches_.assign(registry->ParticleSystems().size(), ParticleBatch{});
     size_t index = 0;
-    bool anyReduced = false;
+    bool anyGrid = false;
     for (const ParticleSystem* ps : registry->ParticleSystems()) {
         ParticleBatch& batch = particleBatches_[index++];
         batch.first = static_cast<int>(particleVertices_.size() / kFloatsPerParticleVertex);
@@ -453,39 +447,32 @@ bool GlScenePass::BuildParticles(World& world, const Camera& camera, const Matri
             const Vector3 c = local ? toWorld.MultiplyPoint(p.position) : p.position;
             const float h = p.size * 0.5f;
             // The billboard's corners lie within h * sqrt(2) of its centre.
-            if (!frustum.IntersectsSphere(c, h * 1.4143f)) {
+            // The billboard faces the camera, so its corners share its centre's distance along the view:
+            // one at or behind the eye is behind it whole, and nothing of it can show.
+            const float w = vp.At(3, 0) * c.x + vp.At(3, 1) * c.y + vp.At(3, 2) * c.z + vp.At(3, 3);
+            if (!(w > 1e-4f) || !frustum.IntersectsSphere(c, h * 1.4143f)) {
                 ++stats.culled;
                 continue;
             }
             ++batch.drawn;
             const Vector3 corners[4] = {c - right * h - up * h, c - right * h + up * h,
                                         c + right * h + up * h, c + right * h - up * h};
-            // Where the corners land on screen: the batch's extent and its billboards' size.
-            float low = 1e30f, high = -1e30f;
-            ParticleRect rect{1e30f, 1e30f, -1e30f, -1e30f, 0, 0};
+            // Where it lands on screen.
+            ParticleRect rect{1e30f, 1e30f, -1e30f, -1e30f, uint32_t(index - 1), p.color, 0, 0};
             for (const Vector3& v : corners) {
-                const float w = vp.At(3, 0) * v.x + vp.At(3, 1) * v.y + vp.At(3, 2) * v.z + vp.At(3, 3);
-                if (!(w > 1e-4f)) {
-                    batch.unbounded = true;
-                    continue;
-                }
                 const float x = (vp.At(0, 0) * v.x + vp.At(0, 1) * v.y + vp.At(0, 2) * v.z + vp.At(0, 3)) / w;
                 const float y = (vp.At(1, 0) * v.x + vp.At(1, 1) * v.y + vp.At(1, 2) * v.z + vp.At(1, 3)) / w;
-                batch.minX = std::min(batch.minX, x);
-                batch.maxX = std::max(batch.maxX, x);
-                batch.minY = std::min(batch.minY, y);
-                batch.maxY = std::max(batch.maxY, y);
-                low = std::min(low, y);
-                high = std::max(high, y);
                 rect.minX = std::min(rect.minX, x);
                 rect.maxX = std::max(rect.maxX, x);
                 rect.minY = std::min(rect.minY, y);
                 rect.maxY = std::max(rect.maxY, y);
             }
-            if (high > low) batch.pixelHeight += (high - low) * halfHeight;
-            if (!batch.unbounded)
-                particleRects_.push_back(
-                    {rect.minX, rect.minY, rect.maxX, rect.maxY, uint32_t(index - 1), p.color.a});
+            batch.pixelHeight += (rect.maxY - rect.minY) * halfHeight;
+            rect.depth = (vp.At(2, 0) * c.x + vp.At(2, 1) * c.y + vp.At(2, 2) * c.z + vp.At(2, 3)) / w;
+            if (fogRange_.y > fogRange_.x)
+                rect.fog = std::clamp((Vector3::Distance(c, eye) - fogRange_.x) / (fogRange_.y - fogRange_.x),
+                                      0.0f, 1.0f);
+            particleRects_.push_back(rect);
             const float uvs[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
             for (int k : {0, 1, 2, 0, 2, 3}) {
                 const Vector3& v = corners[k];
@@ -494,11 +481,11 @@ bool GlScenePass::BuildParticles(World& world, const Camera& camera, const Matri
                     {v.x, v.y, v.z, uvs[k][0], uvs[k][1], p.color.r, p.color.g, p.color.b, p.color.a});
             }
         }
-        // A sprite without a texture is a hard-edged square: it stays at full size whatever its size.
-        const bool soft = batch.material && batch.material->MainTexture();
-        batch.reduced = soft && batch.drawn > 0 &&
-                        (batch.unbounded || batch.pixelHeight >= kReducedMinPixels * float(batch.drawn));
-        anyReduced = anyReduced || batch.reduced;
+        // A sprite without a texture is a hard-edged square: it stays a billboard whatever its size, as
+        // does one whose texture has no pixels at hand to lay into the grid.
+        batch.grid = batch.drawn > 0 && batch.pixelHeight >= kSoftLayerMinPixels * float(batch.drawn) &&
+                     GridPicture(batch.material).Usable();
+        anyGrid = anyGrid || batch.grid;
     }
     if (particleVertices_.empty()) return false;
 
@@ -512,7 +499,7 @@ bool GlScenePass::BuildParticles(World& world, const Camera& camera, const Matri
     GlProgram::Set(pu_.cameraPosition, camera.GetTransform().Position());
     GlProgram::Set(pu_.fogColor, fogColor_);
     GlProgram::Set(pu_.fogRange, fogRange_);
-    return anyReduced;
+    return anyGrid;
 }
 
 void GlScenePass::DrawSprites(DrawStats& stats) {
@@ -522,21 +509,14 @@ void GlScenePass::DrawSprites(DrawStats& stats) {
     glDisable(GL_CULL_FACE);
     if (!(leftOut_ & Bit(FramePart::Sprites)))
         for (const ParticleBatch& batch : particleBatches_)
-            if (batch.drawn > 0 && !(batch.reduced && reducedDrawn_)) DrawParticleBatch(batch, false, stats);
+            if (batch.drawn > 0 && !(batch.grid && gridBuilt_)) DrawParticleBatch(batch, stats);
     glEnable(GL_CULL_FACE);
 }
 
-void GlScenePass::DrawParticleBatch(const ParticleBatch& batch, bool reduced, DrawStats& stats) {
+void GlScenePass::DrawParticleBatch(const ParticleBatch& batch, DrawStats& stats) {
     const Material* m = batch.material;
     const ShaderKind kind = m ? m->Kind() : ShaderKind::Additive;
-    if (kind == ShaderKind::Additive && reduced) {
-        // Into the reduced picture an additive layer adds colour and leaves the background's share alone.
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        glDepthMask(GL_FALSE);
-    } else {
-        ApplyBlend(kind == ShaderKind::Additive ? kind : ShaderKind::Transparent);
-    }
+    ApplyBlend(kind == ShaderKind::Additive ? kind : ShaderKind::Transparent);
     GlProgram::Set(pu_.color, m ? SurfaceColor(*m) : Color::White());
     GlProgram::Set(pu_.additive, kind == ShaderKind::Additive ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, textures_.ForTexture(m ? m->MainTexture() : TexturePtr{}, stats));
@@ -547,213 +527,8 @@ void GlScenePass::DrawParticleBatch(const ParticleBatch& batch, bool reduced, Dr
     stats.triangles += batch.drawn * 2;
 }
 
-int GlScenePass::CoverageOf(const TexturePtr& texture) {
-    if (!texture) return -1;
-    for (TextureCoverage& c : coverage_)
-        if (c.texture.lock() == texture) {
-            if (c.version == texture->Version()) return int(&c - coverage_.data());
-            c.texture.reset();  // edited: worked out again below
-        }
-    // The slot of a texture that is gone, else a new one.
-    int index = -1;
-    for (size_t i = 0; i < coverage_.size(); ++i)
-        if (coverage_[i].texture.expired()) index = int(i);
-    if (index < 0) {
-        index = int(coverage_.size());
-        coverage_.emplace_back();
-    }
-    TextureCoverage* slot = &coverage_[size_t(index)];
-    slot->texture = texture;
-    slot->version = texture->Version();
-    const int w = texture->Width(), h = texture->Height();
-    const std::span<const uint8_t> rgba = texture->Pixels();
-    const bool repeat = texture->Wrap() == TextureWrap::Repeat;
-    auto wrap = [repeat](int i, int size) {
-        return repeat ? (i % size + size) % size : std::clamp(i, 0, size - 1);
-    };
-    constexpr int n = kCoverageCells;
-    for (int cy = 0; cy < n; ++cy)
-        for (int cx = 0; cx < n; ++cx) {
-            // The cell's texels and one more on each side: bilinear filtering reaches half a texel out.
-            const int tx0 = cx * w / n - 1, tx1 = (cx + 1) * w / n + 1;
-            const int ty0 = cy * h / n - 1, ty1 = (cy + 1) * h / n + 1;
-            uint8_t most = 0;
-            for (int ty = ty0; ty < ty1; ++ty)
-                for (int tx = tx0; tx < tx1; ++tx)
-                    most =
-                        std::max(most, rgba[(size_t(wrap(ty, h)) * size_t(w) + size_t(wrap(tx, w))) * 4 + 3]);
-            slot->cells[cy * n + cx] = float(most) / 255.0f;
-        }
-    return index;
-}
-
-bool GlScenePass::DrawReducedPicture(const PixelBox& viewport, DrawStats& stats) {
-    compositeVertices_.clear();
-    if (!reduced_.Ensure(viewport.width, viewport.height, kReducedDivisor)) return false;
-    float minX = 1, minY = 1, maxX = -1, maxY = -1;
-    bool unbounded = false;
-    for (const ParticleBatch& b : particleBatches_) {
-        if (!b.reduced) continue;
-        if (b.unbounded) {
-            minX = minY = -1;
-            maxX = maxY = 1;
-            unbounded = true;
-            break;
-        }
-        minX = std::min(minX, b.minX);
-        minY = std::min(minY, b.minY);
-        maxX = std::max(maxX, b.maxX);
-        maxY = std::max(maxY, b.maxY);
-    }
-    // The reduced pixels the layers touch, with a border of two: the composite reads one texel beyond
-    // what it covers (bilinear filtering), and that texel must be cleared too.
-    const int rw = reduced_.Width(), rh = reduced_.Height();
-    auto toPixels = [](float ndc, int size, float round) {
-        return std::clamp(static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * float(size) + round)), 0, size);
-    };
-    const int x0 = std::max(0, toPixels(minX, rw, 0) - 2), x1 = std::min(rw, toPixels(maxX, rw, 1) + 2);
-    const int y0 = std::max(0, toPixels(minY, rh, 0) - 2), y1 = std::min(rh, toPixels(maxY, rh, 1) + 2);
-    if (x1 <= x0 || y1 <= y0) return true;  // all off screen: nothing to draw
-
-    GLint previous = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-    reduced_.Bind();
-    glViewport(0, 0, rw, rh);
-    glEnable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glCullFace(GL_BACK);
-    glDisable(GL_CULL_FACE);
-    // Cleared and drawn: whole tiles (the composite's unit) and one texel around them.
-    const int t = kCompositeTile;
-    const int sx0 = std::max(0, x0 / t * t - 1), sx1 = std::min(rw, (x1 + t - 1) / t * t + 1);
-    const int sy0 = std::max(0, y0 / t * t - 1), sy1 = std::min(rh, (y1 + t - 1) / t * t + 1);
-    glScissor(sx0, sy0, sx1 - sx0, sy1 - sy0);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // What is in front of the layers hides them: the opaque surfaces' depth, at the reduced size.
-    if (!opaque_.empty()) {
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glEnable(GL_CULL_FACE);
-        mesh_[MeshProgram(false, false)].Use();
-        DrawItems(opaque_, false, stats, true);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDisable(GL_CULL_FACE);
-        particle_.Use();
-        glBindVertexArray(particleVao_);
-    }
-    for (const ParticleBatch& batch : particleBatches_)
-        if (batch.reduced) DrawParticleBatch(batch, true, stats);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    // Handed to the rasteriser now: it draws the reduced picture while the full one is submitted, and
-    // the fence tells when it is done.
-    if (softwareQueue_) reducedFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-
-    // The tiles the composite lays the layers over: the haze covers much of the screen but not all
-    // of its bounding rectangle, and each composited pixel is a fetch and a blend.
-    const int cols = (rw + kCompositeTile - 1) / kCompositeTile,
-              rows = (rh + kCompositeTile - 1) / kCompositeTile;
-    compositeTiles_.assign(size_t(cols) * size_t(rows), 0);
-    // `pad` reduced pixels around the box: the composite's bilinear fetch reaches one texel out.
-    auto mark = [&](float ax, float ay, float bx, float by, int pad) {
-        const int tx0 = std::max(toPixels(ax, rw, 0) - pad, x0) / kCompositeTile;
-        const int tx1 = (std::min(toPixels(bx, rw, 1) + pad, x1) - 1) / kCompositeTile;
-        const int ty0 = std::max(toPixels(ay, rh, 0) - pad, y0) / kCompositeTile;
-        const int ty1 = (std::min(toPixels(by, rh, 1) + pad, y1) - 1) / kCompositeTile;
-        for (int ty = ty0; ty <= ty1; ++ty)
-            for (int tx = tx0; tx <= tx1; ++tx)
-                compositeTiles_[size_t(ty) * size_t(cols) + size_t(tx)] = 1;
-    };
-    if (unbounded) {
-        mark(-1, -1, 1, 1, 0);
-    } else {
-        batchShapes_.assign(particleBatches_.size(), BatchShape{});
-        for (size_t i = 0; i < particleBatches_.size(); ++i)
-            if (particleBatches_[i].reduced && particleBatches_[i].material) {
-                const Material& m = *particleBatches_[i].material;
-                batchShapes_[i] = {CoverageOf(m.MainTexture()), SurfaceColor(m).a};
-            }
-        // A billboard faces the camera, so on screen it is an axis-aligned rectangle with its texture
-        // spread linearly over it: each cell of the coverage grid is a rectangle of its own.
-        constexpr int n = kCoverageCells;
-        for (const ParticleRect& r : particleRects_) {
-            if (!particleBatches_[r.batch].reduced) continue;
-            const BatchShape& shape = batchShapes_[r.batch];
-            if (shape.coverage < 0) {
-                mark(r.minX, r.minY, r.maxX, r.maxY, 0);
-                continue;
-            }
-            const float* cells = coverage_[size_t(shape.coverage)].cells;
-            const float alpha = std::clamp(r.alpha, 0.0f, 1.0f) * std::clamp(shape.alpha, 0.0f, 1.0f);
-            const float du = (r.maxX - r.minX) / n, dv = (r.maxY - r.minY) / n;
-            for (int cy = 0; cy < n; ++cy)
-                for (int cx = 0; cx < n; ++cx)
-                    if (cells[cy * n + cx] * alpha >= kCompositeMinAlpha)
-                        mark(r.minX + du * float(cx), r.minY + dv * float(cy), r.minX + du * float(cx + 1),
-                             r.minY + dv * float(cy + 1), 1);
-        }
-    }
-    for (int ty = 0; ty < rows; ++ty)
-        for (int tx = 0; tx < cols;) {
-            if (!compositeTiles_[size_t(ty) * size_t(cols) + size_t(tx)]) {
-                ++tx;
-                continue;
-            }
-            int end = tx + 1;
-            while (end < cols && compositeTiles_[size_t(ty) * size_t(cols) + size_t(end)])
-                ++end;
-            const float ax = float(tx * kCompositeTile) / float(rw) * 2 - 1;
-            const float bx = float(std::min(end * kCompositeTile, rw)) / float(rw) * 2 - 1;
-            const float ay = float(ty * kCompositeTile) / float(rh) * 2 - 1;
-            const float by = float(std::min((ty + 1) * kCompositeTile, rh)) / float(rh) * 2 - 1;
-            compositeVertices_.insert(compositeVertices_.end(),
-                                      {ax, ay, bx, ay, bx, by, ax, ay, bx, by, ax, by});
-            tx = end;
-        }
-    return true;
-}
-
-void GlScenePass::AwaitReducedPicture() {
-    if (!reducedFence_) return;
-    const auto fence = static_cast<GLsync>(reducedFence_);
-    glFlush();  // what was submitted since goes to the rasteriser before this thread waits
-    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
-    glDeleteSync(fence);
-    reducedFence_ = nullptr;
-}
-
-void GlScenePass::DrawComposite(DrawStats& stats) {
-    AwaitReducedPicture();
-    if (compositeVertices_.empty() || (leftOut_ & Bit(FramePart::Composite))) return;
-    composite_.Use();
-    GlProgram::Set(compositeTexture_, 0);
-    glBindTexture(GL_TEXTURE_2D, reduced_.ColorTexture());
-    glBindVertexArray(compositeVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, compositeBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(compositeVertices_.size() * sizeof(float)),
-                 compositeVertices_.data(), GL_STREAM_DRAW);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const auto vertices = static_cast<GLsizei>(compositeVertices_.size() / 2);
-    glDrawArrays(GL_TRIANGLES, 0, vertices);
-    ++stats.drawCalls;
-    stats.triangles += vertices / 3;
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-}
-
 bool GlScenePass::BeginCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
                               DrawStats& stats) {
-    AwaitReducedPicture();  // a fence left by a camera that was prepared and never drawn
-    prepared_ = nullptr;
-    reducedDrawn_ = false;
-    compositeVertices_.clear();
     const Vector2 target{float(picture.width), float(picture.height)};
     const Rect px = camera.PixelRect(target);
     View& v = view_;
@@ -798,30 +573,73 @@ bool GlScenePass::BeginCamera(World& world, const Camera& camera, const PixelBox
             GlProgram::Set(u.fogRange, fogRange_);
         }
     }
+    gridBuilt_ = false;
     if (overlay) {
         particleVertices_.clear();
         particleBatches_.clear();
         return true;
     }
-    // The large soft layers are drawn into the reduced picture here, before the full picture: the
-    // rasteriser works on them while the full picture is submitted (see DrawCamera).
     const PixelBox viewport{v.x, v.y, v.width, v.height};
-    const bool anyReduced = BuildParticles(world, camera, viewProjection, frustum, viewport, stats);
-    glActiveTexture(GL_TEXTURE0);
-    reducedDrawn_ =
-        anyReduced && ((leftOut_ & Bit(FramePart::SoftLayers)) || DrawReducedPicture(viewport, stats));
+    gridBuilt_ = BuildParticles(world, camera, viewProjection, frustum, viewport, stats);
+    if (gridBuilt_ && !(leftOut_ & Bit(FramePart::SoftLayers))) BuildSoftLayers(viewport);
     return true;
 }
 
-void GlScenePass::PrepareCamera(World& world, const Camera& camera, const PixelBox& picture,
-                                DrawStats& stats) {
-    if (BeginCamera(world, camera, picture, false, stats)) prepared_ = &camera;
+void GlScenePass::BuildSoftLayers(const PixelBox& viewport) {
+    softLayers_.Begin(viewport.width, viewport.height, kSoftLayerCell);
+    const float w = float(viewport.width), h = float(viewport.height);
+    for (const ParticleRect& r : particleRects_) {
+        const ParticleBatch& batch = particleBatches_[r.batch];
+        if (!batch.grid) continue;
+        const Material& m = *batch.material;
+        const bool additive = m.Kind() == ShaderKind::Additive;
+        const Color color = SurfaceColor(m) * r.color;
+        const float keep = 1 - r.fog;
+        SoftLayerGrid::Billboard b;
+        b.minX = (r.minX * 0.5f + 0.5f) * w;
+        b.maxX = (r.maxX * 0.5f + 0.5f) * w;
+        b.minY = (r.minY * 0.5f + 0.5f) * h;
+        b.maxY = (r.maxY * 0.5f + 0.5f) * h;
+        b.depth = r.depth;
+        // As the particle program colours a texel: the fog fades an additive layer out and tints the rest.
+        b.scale = Color(color.r * keep, color.g * keep, color.b * keep, color.a);
+        if (!additive) b.offset = Color(fogColor_.r * r.fog, fogColor_.g * r.fog, fogColor_.b * r.fog, 0);
+        softLayers_.Add(b, GridPicture(&m),
+                        additive ? SoftLayerGrid::Blend::Additive : SoftLayerGrid::Blend::Transparent);
+    }
+    softLayers_.Finish(kSoftLayerMinShown);
+}
+
+void GlScenePass::DrawSoftLayers(DrawStats& stats) {
+    if (!gridBuilt_ || (leftOut_ & Bit(FramePart::SoftLayers))) return;
+    for (const ParticleBatch& batch : particleBatches_)
+        if (batch.grid) stats.particles += batch.drawn;
+    const std::vector<uint32_t>& indices = softLayers_.Indices();
+    if (indices.empty()) return;
+    const std::vector<float>& vertices = softLayers_.Vertices();
+    softGrid_.Use();
+    glBindVertexArray(gridVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, gridBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(indices.size() / 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
                              DrawStats& stats) {
-    if ((overlay || prepared_ != &camera) && !BeginCamera(world, camera, picture, overlay, stats)) return;
-    prepared_ = nullptr;
+    if (!BeginCamera(world, camera, picture, overlay, stats)) return;
     const View& v = view_;
     glViewport(v.x, v.y, v.width, v.height);
     glEnable(GL_SCISSOR_TEST);
@@ -834,20 +652,10 @@ void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox&
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0);
-    // The composite reads the reduced picture, and llvmpipe makes a draw that reads a picture some
-    // run of its queue drew into wait until everything queued is rasterised (its threads then sit
-    // idle while the rest of the frame is submitted); a run lets go of its pictures only when a new
-    // run begins after it is done. So the full picture's surfaces so far are handed over before the
-    // last of them, the reduced picture (done by then, or nearly) is waited for, and that last draw
-    // begins the driver's next run, which lets go of the reduced picture: the composite's read then
-    // waits for nothing.
-    const bool opaqueDrawn = !opaque_.empty() && !(leftOut_ & Bit(FramePart::OpaqueSurfaces));
-    const bool blendedDrawn = !blended_.empty() && !(leftOut_ & Bit(FramePart::BlendedSurfaces));
-    const bool await = reducedFence_ != nullptr;
-    if (opaqueDrawn) DrawItems(opaque_, false, stats, false, await && !blendedDrawn);
-    if (blendedDrawn) DrawItems(blended_, true, stats, false, await);
+    if (!opaque_.empty() && !(leftOut_ & Bit(FramePart::OpaqueSurfaces))) DrawItems(opaque_, false, stats);
+    if (!blended_.empty() && !(leftOut_ & Bit(FramePart::BlendedSurfaces))) DrawItems(blended_, true, stats);
     if (!overlay) {
-        DrawComposite(stats);
+        DrawSoftLayers(stats);
         DrawSprites(stats);
     }
 
@@ -897,7 +705,6 @@ bool GlScenePass::WarmUp(const PixelBox& picture, int count) {
     glBindVertexArray(0);
     opaque_.clear();
     particleVertices_.clear();
-    compositeVertices_.clear();
     if (warmNext_ < kWarmStateCount) return true;
     warm_.reset();  // the GPU copies of its mesh and textures go at the next sweep
     return false;
@@ -909,17 +716,8 @@ void GlScenePass::DrawWarmState(int index, const PixelBox& picture, DrawStats& s
     const Matrix4 identity = Matrix4::Identity();
     const Material* material =
         state.kind == ShaderKind::SkyGradient ? nullptr : kit.materials[int(state.kind)][state.texture].get();
-    const bool reduced = state.pass == WarmPass::ReducedDepth || state.pass == WarmPass::ReducedParticle ||
-                         state.pass == WarmPass::Composite;
-    if (reduced && !reduced_.Ensure(picture.width, picture.height, kReducedDivisor)) return;
-    if (state.pass == WarmPass::ReducedDepth || state.pass == WarmPass::ReducedParticle) {
-        reduced_.Bind();
-        glViewport(0, 0, reduced_.Width(), reduced_.Height());
-        glScissor(0, 0, 1, 1);
-    } else {
-        glViewport(picture.x, picture.y, picture.width, picture.height);
-        glScissor(picture.x, picture.y, 1, 1);
-    }
+    glViewport(picture.x, picture.y, picture.width, picture.height);
+    glScissor(picture.x, picture.y, 1, 1);
     glEnable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
@@ -927,7 +725,7 @@ void GlScenePass::DrawWarmState(int index, const PixelBox& picture, DrawStats& s
     glActiveTexture(GL_TEXTURE0);
 
     // The pass's own draws, under the states a frame sets for them.
-    auto drawMesh = [&](bool depthOnly) {
+    auto drawMesh = [&] {
         const GpuMesh* gpu = meshes_.ForMesh(kit.mesh, stats);
         if (!gpu) return;
         DrawItem item;
@@ -946,14 +744,9 @@ void GlScenePass::DrawWarmState(int index, const PixelBox& picture, DrawStats& s
             GlProgram::Set(mu_[i].viewProjection, identity);
             GlProgram::Set(mu_[i].texture, 0);
         }
-        if (depthOnly) {
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            mesh_[MeshProgram(false, false)].Use();
-        }
-        DrawItems(opaque_, false, stats, depthOnly);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        DrawItems(opaque_, false, stats);
     };
-    auto drawParticle = [&](bool intoReduced) {
+    auto drawParticle = [&] {
         particleVertices_.clear();
         const float quad[6][2] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
         for (const auto& v : quad)
@@ -968,7 +761,7 @@ void GlScenePass::DrawWarmState(int index, const PixelBox& picture, DrawStats& s
         ParticleBatch batch;
         batch.material = material;
         batch.drawn = 1;
-        DrawParticleBatch(batch, intoReduced, stats);
+        DrawParticleBatch(batch, stats);
     };
     switch (state.pass) {
         case WarmPass::Sky:
@@ -979,28 +772,27 @@ void GlScenePass::DrawWarmState(int index, const PixelBox& picture, DrawStats& s
             glDrawArrays(GL_TRIANGLES, 0, 3);
             break;
         case WarmPass::Mesh:
-            drawMesh(false);
+            drawMesh();
             break;
         case WarmPass::Particle:
-            drawParticle(false);
+            drawParticle();
             break;
-        case WarmPass::ReducedDepth:
-            drawMesh(true);
+        case WarmPass::SoftGrid: {
+            // A grid of one cell over the picture, at half cover, through the soft layers' own draw.
+            softLayers_.Begin(1, 1, 1);
+            const uint8_t texel[4] = {255, 255, 255, 255};
+            SoftLayerGrid::Billboard b;
+            b.minX = b.minY = -1;
+            b.maxX = b.maxY = 2;
+            b.scale = Color(1, 1, 1, 0.5f);
+            softLayers_.Add(b, {texel, 1, 1, false}, SoftLayerGrid::Blend::Transparent);
+            softLayers_.Finish(kSoftLayerMinShown);
+            gridBuilt_ = true;
+            particleBatches_.clear();
+            DrawSoftLayers(stats);
+            gridBuilt_ = false;
             break;
-        case WarmPass::ReducedParticle:
-            drawParticle(true);
-            break;
-        case WarmPass::Composite:
-            compositeVertices_.assign({-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1});
-            DrawComposite(stats);
-            break;
-    }
-    if (reduced && state.pass != WarmPass::Composite) {
-        // The reduced picture's pixel back to empty: a later composite reads only what its frame drew
-        // and cleared, but nothing of the warm-up is left to be read.
-        glDepthMask(GL_TRUE);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
     }
 }
 

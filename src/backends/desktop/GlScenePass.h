@@ -1,6 +1,7 @@
 // The 3D pass of one camera: its clear (the scene's sky gradient, a solid colour, depth only), then the
 // renderers its culling mask selects, lit or unlit with their material's colour and texture offset,
-// fogged toward the horizon colour, then the particle billboards. Renderers that share a mesh, a
+// fogged toward the horizon colour, then the large soft particle layers as one grid of vertex colours
+// (SoftLayerGrid), then the other particle billboards. Renderers that share a mesh, a
 // sub-mesh and a material are drawn as one instanced call, so a track of many identical platforms
 // costs a handful of draw calls; blended surfaces are drawn after the opaque ones, far to near.
 // Renderers whose world bounds lie outside the camera's frustum, and particles whose billboard does, are
@@ -14,10 +15,10 @@
 #include <vector>
 
 #include "backends/desktop/GlProgram.h"
-#include "backends/desktop/GlReducedTarget.h"
 #include "backends/desktop/GpuMeshCache.h"
 #include "backends/desktop/GpuTextureCache.h"
 #include "backends/desktop/PortraitLayout.h"
+#include "backends/desktop/SoftLayerGrid.h"
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
@@ -37,10 +38,9 @@ enum class FramePart : uint32_t {
     Sky = 1u << 0,             // the sky gradient (the camera's background colour is cleared instead)
     OpaqueSurfaces = 1u << 1,  // opaque renderers
     BlendedSurfaces = 1u << 2,
-    SoftLayers = 1u << 3,  // the large soft particle layers, reduced picture and composite
-    Composite = 1u << 4,   // only the composite of the reduced picture (not a picture: what it costs)
-    Sprites = 1u << 5,     // the particles drawn at full size
-    Ui = 1u << 6,
+    SoftLayers = 1u << 3,  // the large soft particle layers' grid
+    Sprites = 1u << 4,     // the particles drawn as billboards
+    Ui = 1u << 5,
 };
 constexpr uint32_t Bit(FramePart p) {
     return static_cast<uint32_t>(p);
@@ -70,13 +70,6 @@ public:
     // (no fog, no particles).
     void DrawCamera(World& world, const Camera& camera, const PixelBox& target, bool overlay,
                     DrawStats& stats);
-    // The first half of DrawCamera for a base camera, called before anything of the frame is drawn
-    // into the bound framebuffer: it gathers what the camera sees and draws its large soft particle
-    // layers into the reduced picture, so the rasteriser works on them while the full picture is
-    // submitted. The next DrawCamera of the same camera draws the rest; any other call first starts
-    // its own camera again.
-    void PrepareCamera(World& world, const Camera& camera, const PixelBox& target, DrawStats& stats);
-
     // Whether `camera`'s sky gradient will cover every pixel of `picture` (its viewport is the whole
     // picture and it clears to the scene's sky): the frame's own clear then need not clear the colour.
     bool SkyCoversPicture(World& world, const Camera& camera, const PixelBox& picture) const;
@@ -126,9 +119,7 @@ private:
         int drawn = 0;
         int first = 0;          // first vertex in the buffer
         float pixelHeight = 0;  // summed over its billboards, in pixels of the viewport
-        float minX = 1, minY = 1, maxX = -1, maxY = -1;  // normalized device coordinates
-        bool unbounded = false;                          // a corner behind the camera: anywhere on screen
-        bool reduced = false;                            // drawn into the reduced-size target
+        bool grid = false;      // a soft layer: laid into the soft layers' grid
     };
     struct ParticleUniforms {
         int viewProjection = -1, texture = -1, color = -1, additive = -1, cameraPosition = -1, fogColor = -1,
@@ -139,8 +130,8 @@ private:
     struct View {
         int x = 0, y = 0, width = 0, height = 0;
     };
-    // Gathers what `camera` sees (its lists, instances and uniforms; for a base camera its particles,
-    // and the reduced picture drawn); false when its viewport is empty.
+    // Gathers what `camera` sees (its lists, instances and uniforms; for a base camera its particles
+    // and soft layers); false when its viewport is empty.
     bool BeginCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
                      DrawStats& stats);
     // The begun camera's sky (its gradient, when it is drawn) and the colour its fog fades to.
@@ -148,25 +139,18 @@ private:
     void Clear(const Camera& camera, DrawStats& stats);
     void Collect(World& world, const Camera& camera, const Frustum& frustum, Vector3 eye, Vector3 forward,
                  DrawStats& stats);
-    // depthOnly: the opaque items again into the reduced target's depth, no colour, not counted as
-    // instances or triangles (the picture's figures), only as draw calls.
-    // awaitBeforeLast: AwaitReducedPicture() just before the last batch's draw.
-    void DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats, bool depthOnly = false,
-                   bool awaitBeforeLast = false);
+    void DrawItems(std::vector<DrawItem>& items, bool blended, DrawStats& stats);
     // Fills and uploads the billboards of every particle system in view, marks the large soft ones
-    // reduced; true when there is any.
+    // grid; true when there is any.
     bool BuildParticles(World& world, const Camera& camera, const Matrix4& viewProjection,
                         const Frustum& frustum, const PixelBox& viewport, DrawStats& stats);
-    // Draws the batches marked reduced into the reduced target and works out the composite's tiles;
-    // false when the target cannot be had (they are then drawn at full size).
-    bool DrawReducedPicture(const PixelBox& viewport, DrawStats& stats);
-    // Hands what was submitted to the rasteriser and waits until the reduced picture is drawn.
-    void AwaitReducedPicture();
-    // The reduced picture laid over the tiles it covers, in the full picture.
-    void DrawComposite(DrawStats& stats);
-    // The particles drawn at full size.
+    // Lays the billboards of the batches marked grid into softLayers_, on the CPU.
+    void BuildSoftLayers(const PixelBox& viewport);
+    // Uploads and draws softLayers_' mesh over the camera's viewport, behind what is in front of it.
+    void DrawSoftLayers(DrawStats& stats);
+    // The particles drawn as billboards (the batches not in the grid).
     void DrawSprites(DrawStats& stats);
-    void DrawParticleBatch(const ParticleBatch& batch, bool reduced, DrawStats& stats);
+    void DrawParticleBatch(const ParticleBatch& batch, DrawStats& stats);
     static void ApplyBlend(ShaderKind kind);
     void DrawWarmState(int state, const PixelBox& picture, DrawStats& stats);
 
@@ -186,10 +170,10 @@ private:
     static constexpr int MeshProgram(bool lit, bool textured) { return (lit ? 0 : 2) + (textured ? 0 : 1); }
     static constexpr bool MeshLit(int program) { return program < 2; }
     static constexpr bool MeshTextured(int program) { return program % 2 == 0; }
-    GlProgram sky_, mesh_[kMeshPrograms], particle_, composite_;
-    int compositeTexture_ = -1;
-    uint32_t compositeVao_ = 0, compositeBuffer_ = 0;
-    GlReducedTarget reduced_;
+    GlProgram sky_, mesh_[kMeshPrograms], particle_, softGrid_;
+    uint32_t gridVao_ = 0, gridBuffer_ = 0, gridIndices_ = 0;
+    SoftLayerGrid softLayers_;
+    bool gridBuilt_ = false;  // the begun camera has grid batches: in softLayers_, unless left out
     int skyTop_ = -1, skyBottom_ = -1;
     MeshUniforms mu_[kMeshPrograms];
     ParticleUniforms pu_;
@@ -200,11 +184,7 @@ private:
     GpuTextureCache textures_;
     FogSettings fog_;
     uint32_t leftOut_ = 0;
-    const Camera* prepared_ = nullptr;  // PrepareCamera's camera, until its DrawCamera
-    View view_;                         // of the camera begun last
-    bool reducedDrawn_ = false;         // its reduced batches are in the reduced picture (or left out)
-    void* reducedFence_ = nullptr;      // a GLsync: the reduced picture's work, until waited for
-    bool softwareQueue_ = false;        // the driver is llvmpipe: the reduced picture is waited for
+    View view_;  // of the camera begun last
     Color fogColor_;
     bool skyDrawn_ = false;               // the begun camera clears to the scene's sky gradient
     Color skyTopColor_, skyBottomColor_;  // and its colours
@@ -217,27 +197,11 @@ private:
     struct ParticleRect {
         float minX, minY, maxX, maxY;
         uint32_t batch;
-        float alpha;  // the particle's own colour's
+        Color color;  // the particle's own
+        float fog;    // the fog's amount at its centre
+        float depth;  // its centre's normalized device depth
     };
     std::vector<ParticleRect> particleRects_;
-    // Where a particle texture has any alpha, on a coarse grid over its square (row 0 at the bottom, as
-    // the billboard's v): the composite's tiles are marked only under the cells whose texels, times the
-    // particle's alpha, can change the reduced picture at all.
-    static constexpr int kCoverageCells = 8;
-    struct TextureCoverage {
-        std::weak_ptr<const Texture> texture;
-        uint64_t version = 0;
-        float cells[kCoverageCells * kCoverageCells] = {};  // the largest alpha near each cell
-    };
-    int CoverageOf(const TexturePtr& texture);  // index into coverage_, -1 without a texture
-    std::vector<TextureCoverage> coverage_;
-    struct BatchShape {
-        int coverage = -1;  // index into coverage_
-        float alpha = 1;    // the material colour's
-    };
-    std::vector<BatchShape> batchShapes_;   // per entry of particleBatches_, for the reduced ones
-    std::vector<uint8_t> compositeTiles_;   // tiles of the reduced picture some layer touched
-    std::vector<float> compositeVertices_;  // their runs as rectangles, two triangles each
 };
 
 }  // namespace sb

@@ -33,7 +33,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(
+const char* const kVertexColorFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -151,25 +151,15 @@ void main() {
 }
 )";
 
-// The soft particles' reduced-size picture over the full one, sampled bilinearly: rectangles of the
-// viewport (the tiles the billboards touched) given in its normalized coordinates. The picture holds
-// premultiplied colour and what is left of the background in 1 - alpha, so it is blended with
-// (1, 1 - source alpha).
-const char* const kCompositeVertex = R"(
-layout(location = 0) in vec2 aPosition;
-out vec2 vUv;
+// The soft particle layers worked out on the CPU at the corners of a grid of cells (see SoftLayerGrid):
+// already in normalized device coordinates, colour premultiplied.
+const char* const kSoftGridVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+out vec4 vColor;
 void main() {
-    vUv = aPosition * 0.5 + 0.5;
-    gl_Position = vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-const char* const kCompositeFragment = R"(
-uniform sampler2D uTexture;
-in vec2 vUv;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uTexture, vUv);
+    vColor = aColor;
+    gl_Position = vec4(aPosition, 1.0);
 }
 )";
 

@@ -10,7 +10,8 @@
 namespace sb::shaders {
 
 extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
+// Its interpolated vertex colour: the sky's and the soft layers' grid's pixels.
+extern const char* const kVertexColorFragment;
 // The mesh bodies, with either define (or both) put in front for the lit and the textured programs.
 extern const char* const kMeshLitDefine;
 extern const char* const kMeshTexturedDefine;
@@ -18,9 +19,8 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
-// The reduced-size picture of the soft particles laid over a rectangle of the full one.
-extern const char* const kCompositeVertex;
-extern const char* const kCompositeFragment;
+// The soft layers' grid: positions in normalized device coordinates, premultiplied vertex colours.
+extern const char* const kSoftGridVertex;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kUiAtlasFragment;

@@ -380,7 +380,9 @@ TEST_F(GlScenePassTest, WhatTheCameraCannotSeeIsCulled) {
 // come out as if each billboard had been blended over the picture itself (transparent and additive
 // layers, in order), surfaces in front still hide them, and small or untextured sprites stay at full
 // size.
-TEST_F(GlScenePassTest, LargeSoftParticlesAreCompositedFromAReducedPicture) {
+// Large soft particles are laid into one grid of vertex colours over the picture, in their drawing
+// order and with each layer's blend, hidden where a surface is in front of them.
+TEST_F(GlScenePassTest, LargeSoftParticlesAreOneGridOverThePicture) {
     auto soft = std::make_shared<Texture>("soft", 4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
@@ -405,23 +407,30 @@ TEST_F(GlScenePassTest, LargeSoftParticlesAreCompositedFromAReducedPicture) {
         AddLayer(world, {0, 0, 0}, 4, Color(0, 1, 0, 0.5f), c.second, soft);
         const DrawStats& stats = Draw(world);
         EXPECT_EQ(stats.particles, 2) << c.name;
-        EXPECT_EQ(stats.drawCalls, 3) << c.name << ": two systems and the composite";
+        EXPECT_EQ(stats.drawCalls, 1) << c.name << ": both systems in one grid";
         EXPECT_TRUE(test::Near(Pixel(cx, cy), c.expected, 3)) << c.name << ": " << Pixel(cx, cy);
         EXPECT_TRUE(test::Near(Pixel(4, 4), {0, 0, 128}, 1)) << c.name << ": outside, the background only";
     }
-    // A red box in front hides the middle of the layer; around it the layer shows; a small sprite is
-    // drawn at full size, a call of its own after the composite. (An untextured billboard stays at full
-    // size whatever its size: ParticlesAreBillboardsFacingTheCamera measures its sharp edge.)
+    // A red box in front hides the middle of the layer, to its edge; around it the layer shows; a small
+    // sprite is a billboard, a call of its own after the grid; a layer behind the camera shows nothing
+    // and changes nothing. (An untextured billboard stays a billboard whatever its size:
+    // ParticlesAreBillboardsFacingTheCamera measures its sharp edge.)
     {
         World world;
         AddCamera(world, {0, 0, -5});
         AddMesh(world, MakeBox({1, 1, 1}), Unlit(Color(1, 0, 0)), {0, 0, -1});
         AddLayer(world, {0, 0, 2}, 6, Color(0, 1, 0, 1), ShaderKind::Transparent, soft);
         AddLayer(world, {0.3f, 0, -3}, 0.05f, Color(1, 1, 1, 1), ShaderKind::Transparent, soft);
+        AddLayer(world, {0, 0, -7}, 6, Color(0, 0, 1, 1), ShaderKind::Transparent, soft);
         const DrawStats& stats = Draw(world);
-        EXPECT_EQ(stats.drawCalls, 5) << "box, its depth for the reduced picture, layer, composite, sprite";
+        EXPECT_EQ(stats.drawCalls, 3) << "box, the layers' grid, sprite";
         EXPECT_TRUE(test::Near(Pixel(cx, cy), kRed, 2)) << Pixel(cx, cy);
         EXPECT_TRUE(test::Near(Pixel(cx, cy + 120), kGreen, 3)) << Pixel(cx, cy + 120);
+        // The box's top edge on screen, where the grid's cells cross it: red below, green above.
+        int edge = cy;
+        while (edge < kHeight && test::Near(Pixel(cx, edge), kRed, 2))
+            ++edge;
+        EXPECT_TRUE(test::Near(Pixel(cx, edge + 1), kGreen, 3)) << edge << ": " << Pixel(cx, edge + 1);
         // Once the target and the scratch lists exist, a frame with the reduced layer allocates nothing.
         renderer_->Render(world, kWidth, kHeight);
         test::AllocationCounter allocations;
@@ -431,10 +440,11 @@ TEST_F(GlScenePassTest, LargeSoftParticlesAreCompositedFromAReducedPicture) {
     }
 }
 
-// The composite is laid only over the tiles under the parts of a billboard whose texture and colour
-// can show: a layer must still appear wherever its texture has alpha (whichever corner of the texture
-// that is, as the billboard's u runs right and its v up on screen), and a faint but visible layer
-// must not be dropped. The billboard below covers x 22..338, y 162..478 of the picture.
+// The grid's cells are drawn only where a layer's texture and colour can show: a layer must still
+// appear wherever its texture has alpha (whichever corner of the texture that is, as the billboard's u
+// runs right and its v up on screen), and nowhere else, and a faint but visible layer must not be
+// dropped. The billboard below covers x 22..338, y 162..478 of the picture; a column of one texel (40
+// pixels) is narrower than two cells of the grid, so its colour there is the grid's blend of it.
 TEST_F(GlScenePassTest, SoftLayersShowWhereTheirTextureHasAlpha) {
     struct Case {
         const char* name;
@@ -442,13 +452,14 @@ TEST_F(GlScenePassTest, SoftLayersShowWhereTheirTextureHasAlpha) {
         float alpha;                             // the particle's
         int shownX, shownY;
         Rgb shown;
+        int within;          // of `shown`, per channel
         int clearX, clearY;  // a pixel over the texture's transparent part
     };
     const Case cases[] = {
-        {"top right corner", 6, 6, 8, 8, 1.0f, 300, 440, kGreen, 100, 240},
-        {"bottom left corner", 0, 0, 2, 2, 1.0f, 60, 200, kGreen, 260, 400},
-        {"a thin column at the right edge", 7, 0, 8, 8, 1.0f, 332, 320, kGreen, 180, 320},
-        {"faint everywhere", 0, 0, 8, 8, 0.05f, 180, 320, {0, 13, 0}, -1, -1},
+        {"top right corner", 6, 6, 8, 8, 1.0f, 300, 440, kGreen, 3, 100, 240},
+        {"bottom left corner", 0, 0, 2, 2, 1.0f, 60, 200, kGreen, 3, 260, 400},
+        {"a thin column at the right edge", 7, 0, 8, 8, 1.0f, 332, 320, kGreen, 64, 180, 320},
+        {"faint everywhere", 0, 0, 8, 8, 0.05f, 180, 320, {0, 13, 0}, 3, -1, -1},
     };
     for (const Case& c : cases) {
         World world;
@@ -460,8 +471,8 @@ TEST_F(GlScenePassTest, SoftLayersShowWhereTheirTextureHasAlpha) {
                 texture->SetPixel(x, y, Color::White());
         AddLayer(world, {0, 0, 2}, 4, Color(0, 1, 0, c.alpha), ShaderKind::Transparent, texture);
         const DrawStats& stats = Draw(world);
-        EXPECT_EQ(stats.drawCalls, 2) << c.name << ": the layer into the reduced picture, the composite";
-        EXPECT_TRUE(test::Near(Pixel(c.shownX, c.shownY), c.shown, 3))
+        EXPECT_EQ(stats.drawCalls, 1) << c.name << ": the layers' grid";
+        EXPECT_TRUE(test::Near(Pixel(c.shownX, c.shownY), c.shown, c.within))
             << c.name << ": " << Pixel(c.shownX, c.shownY);
         if (c.clearX >= 0) {
             EXPECT_TRUE(test::Near(Pixel(c.clearX, c.clearY), {0, 0, 0}, 1))
@@ -472,8 +483,8 @@ TEST_F(GlScenePassTest, SoftLayersShowWhereTheirTextureHasAlpha) {
 
 // The warm-up draws each state the pass knows into a corner before a frame: the frames drawn after
 // each of its steps are the frame drawn without it, pixel for pixel and call for call (a state left
-// behind, or a warm-up pixel in the picture or in the reduced one, would show), and once every state
-// is drawn it draws nothing more.
+// behind, or a warm-up pixel in the picture, would show), and once every state is drawn it draws
+// nothing more.
 TEST_F(GlScenePassTest, TheWarmUpLeavesNoTraceInTheFramesAfterIt) {
     World world;
     RenderSettings::Of(world).SetSkybox(Material::SkyGradient("sky", Color(0, 0, 1), Color(0, 1, 0)));
@@ -486,7 +497,7 @@ TEST_F(GlScenePassTest, TheWarmUpLeavesNoTraceInTheFramesAfterIt) {
 
     const int drawCalls = Draw(world).drawCalls;
     const std::vector<uint8_t> expected = pixels_;
-    ASSERT_EQ(drawCalls, 5) << "sky, box, its depth for the reduced picture, layer, composite";
+    ASSERT_EQ(drawCalls, 3) << "sky, box, the layers' grid";
     const PixelBox picture{0, 0, kWidth, kHeight};
     int steps = 0;
     while (renderer_->WarmUp(picture, 1)) {
@@ -501,32 +512,32 @@ TEST_F(GlScenePassTest, TheWarmUpLeavesNoTraceInTheFramesAfterIt) {
     EXPECT_TRUE(pixels_ == expected);
 }
 
-// The reduced picture of a frame is drawn from that frame's camera, ahead of the full picture, and
-// laid over the camera it was drawn for: a layer follows a camera that moves between two frames (no
-// frame's haze shows in the next), and with two cameras side by side each shows the layer in its own
-// viewport (the first camera's reduced picture is drawn before the frame's picture is begun, the
-// second's in its own turn). The layer below covers x 22..338 of a camera over the whole picture.
+// The soft layers' grid of a frame is laid from that frame's camera over the camera it was laid for: a
+// layer follows a camera that moves between two frames (no frame's haze shows in the next), and with
+// two cameras side by side each shows the layer in its own viewport. A layer of size 4 covers x 22..338
+// of a camera over the whole picture, one of size 2 x 101..259 (the grid's cells along its edges blend
+// it out over a cell).
 TEST_F(GlScenePassTest, EachCameraShowsItsOwnSoftLayersOfTheFrame) {
     auto soft = std::make_shared<Texture>("soft", 4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             soft->SetPixel(x, y, Color::White());
-    auto AddGreenLayer = [&](World& world) {
-        AddLayer(world, {0, 0, 2}, 4, Color(0, 1, 0, 1), ShaderKind::Transparent, soft);
+    auto AddGreenLayer = [&](World& world, float size) {
+        AddLayer(world, {0, 0, 2}, size, Color(0, 1, 0, 1), ShaderKind::Transparent, soft);
     };
     const int cy = kHeight / 2;
     {
         World world;
         Camera& camera = AddCamera(world, {0, 0, -5});
-        AddGreenLayer(world);
+        AddGreenLayer(world, 2);
         Draw(world);
-        EXPECT_TRUE(test::Near(Pixel(60, cy), kGreen, 3)) << "first frame: " << Pixel(60, cy);
-        EXPECT_TRUE(test::Near(Pixel(356, cy), {0, 0, 0}, 1)) << "first frame: " << Pixel(356, cy);
-        // 1.5 to the left: the layer lies about 118 pixels further right (x 140..456).
+        EXPECT_TRUE(test::Near(Pixel(130, cy), kGreen, 3)) << "first frame: " << Pixel(130, cy);
+        EXPECT_TRUE(test::Near(Pixel(330, cy), {0, 0, 0}, 1)) << "first frame: " << Pixel(330, cy);
+        // 1.5 to the left: the layer lies about 118 pixels further right (x 219..377).
         camera.GetTransform().SetPosition({-1.5f, 0, -5});
         Draw(world);
-        EXPECT_TRUE(test::Near(Pixel(60, cy), {0, 0, 0}, 1)) << "camera moved: " << Pixel(60, cy);
-        EXPECT_TRUE(test::Near(Pixel(356, cy), kGreen, 3)) << "camera moved: " << Pixel(356, cy);
+        EXPECT_TRUE(test::Near(Pixel(130, cy), {0, 0, 0}, 1)) << "camera moved: " << Pixel(130, cy);
+        EXPECT_TRUE(test::Near(Pixel(330, cy), kGreen, 3)) << "camera moved: " << Pixel(330, cy);
     }
     {
         World world;
@@ -535,7 +546,7 @@ TEST_F(GlScenePassTest, EachCameraShowsItsOwnSoftLayersOfTheFrame) {
         Camera& right = AddCamera(world, {0, 0, -5}, CameraClear::SolidColor, Color(0.5f, 0, 0));
         right.SetViewport({0.5f, 0, 0.5f, 1});
         right.SetDepth(1);
-        AddGreenLayer(world);
+        AddGreenLayer(world, 4);
         for (int frame = 0; frame < 2; ++frame) {
             Draw(world);
             EXPECT_TRUE(test::Near(Pixel(kWidth / 4, cy), kGreen, 3))
