@@ -85,8 +85,8 @@ public:
     // A software rasteriser compiles a program's machine code for each set of states it is drawn
     // under, the first time it meets it, on the drawing thread: a scene's first frame would pay for
     // every one of its surfaces, layers and blends at once. WarmUp draws the next `count` of the
-    // states this pass can draw under (each program with each blend, framebuffer and kind of texture
-    // the game's materials have) into one pixel at the corner of `picture` of the bound framebuffer,
+    // states this pass can draw under (each program with each blend and kind of texture the game's
+    // materials have) into one pixel at the corner of `picture` of the bound framebuffer,
     // which the frame's own clear (or its sky, drawn over every pixel) then covers; false once every
     // state has been drawn. Called while a
     // loading screen stands, it moves that work out of the first frame of the scene that follows.

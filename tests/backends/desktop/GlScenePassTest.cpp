@@ -376,12 +376,10 @@ TEST_F(GlScenePassTest, WhatTheCameraCannotSeeIsCulled) {
         << Pixel(kWidth / 2, kHeight - 2);
 }
 
-// Large soft particles are drawn at a reduced size and laid over the picture once: the blend there must
+// Large soft particles are laid into one grid of vertex colours over the picture: the blend there must
 // come out as if each billboard had been blended over the picture itself (transparent and additive
-// layers, in order), surfaces in front still hide them, and small or untextured sprites stay at full
-// size.
-// Large soft particles are laid into one grid of vertex colours over the picture, in their drawing
-// order and with each layer's blend, hidden where a surface is in front of them.
+// layers, in order), surfaces in front still hide them, and small or untextured sprites stay
+// billboards.
 TEST_F(GlScenePassTest, LargeSoftParticlesAreOneGridOverThePicture) {
     auto soft = std::make_shared<Texture>("soft", 4, 4);
     for (int y = 0; y < 4; ++y)
@@ -431,7 +429,7 @@ TEST_F(GlScenePassTest, LargeSoftParticlesAreOneGridOverThePicture) {
         while (edge < kHeight && test::Near(Pixel(cx, edge), kRed, 2))
             ++edge;
         EXPECT_TRUE(test::Near(Pixel(cx, edge + 1), kGreen, 3)) << edge << ": " << Pixel(cx, edge + 1);
-        // Once the target and the scratch lists exist, a frame with the reduced layer allocates nothing.
+        // Once the grid and the scratch lists exist, a frame with the soft layer allocates nothing.
         renderer_->Render(world, kWidth, kHeight);
         test::AllocationCounter allocations;
         for (int i = 0; i < 3; ++i)
