@@ -446,9 +446,9 @@ bool GlScenePass::BuildParticles(World& world, const Camera& camera, const Matri
         for (const Particle& p : ps->Particles()) {
             const Vector3 c = local ? toWorld.MultiplyPoint(p.position) : p.position;
             const float h = p.size * 0.5f;
-            // The billboard's corners lie within h * sqrt(2) of its centre.
             // The billboard faces the camera, so its corners share its centre's distance along the view:
-            // one at or behind the eye is behind it whole, and nothing of it can show.
+            // one at or behind the eye is behind it whole, and nothing of it can show. Its corners lie
+            // within h * sqrt(2) of its centre.
             const float w = vp.At(3, 0) * c.x + vp.At(3, 1) * c.y + vp.At(3, 2) * c.z + vp.At(3, 3);
             if (!(w > 1e-4f) || !frustum.IntersectsSphere(c, h * 1.4143f)) {
                 ++stats.culled;
@@ -528,15 +528,11 @@ void GlScenePass::DrawParticleBatch(const ParticleBatch& batch, DrawStats& stats
 }
 
 bool GlScenePass::BeginCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
-                              DrawStats& stats) {
+                              PixelBox& viewport, DrawStats& stats) {
     const Vector2 target{float(picture.width), float(picture.height)};
     const Rect px = camera.PixelRect(target);
-    View& v = view_;
-    v.x = int(px.x) + picture.x;
-    v.y = int(px.y) + picture.y;
-    v.width = int(px.width);
-    v.height = int(px.height);
-    if (v.width <= 0 || v.height <= 0) return false;
+    viewport = {int(px.x) + picture.x, int(px.y) + picture.y, int(px.width), int(px.height)};
+    if (viewport.width <= 0 || viewport.height <= 0) return false;
 
     const Transform& eyeTransform = camera.GetTransform();
     const Vector3 eye = eyeTransform.Position();
@@ -579,7 +575,6 @@ bool GlScenePass::BeginCamera(World& world, const Camera& camera, const PixelBox
         particleBatches_.clear();
         return true;
     }
-    const PixelBox viewport{v.x, v.y, v.width, v.height};
     gridBuilt_ = BuildParticles(world, camera, viewProjection, frustum, viewport, stats);
     if (gridBuilt_ && !(leftOut_ & Bit(FramePart::SoftLayers))) BuildSoftLayers(viewport);
     return true;
@@ -588,12 +583,21 @@ bool GlScenePass::BeginCamera(World& world, const Camera& camera, const PixelBox
 void GlScenePass::BuildSoftLayers(const PixelBox& viewport) {
     softLayers_.Begin(viewport.width, viewport.height, kSoftLayerCell);
     const float w = float(viewport.width), h = float(viewport.height);
+    // A batch's billboards follow one another: its material is read once, when its first one comes.
+    uint32_t batchOf = UINT32_MAX;
+    SoftLayerGrid::Picture picture;
+    Color surface;
+    bool additive = false;
     for (const ParticleRect& r : particleRects_) {
-        const ParticleBatch& batch = particleBatches_[r.batch];
-        if (!batch.grid) continue;
-        const Material& m = *batch.material;
-        const bool additive = m.Kind() == ShaderKind::Additive;
-        const Color color = SurfaceColor(m) * r.color;
+        if (!particleBatches_[r.batch].grid) continue;
+        if (r.batch != batchOf) {
+            batchOf = r.batch;
+            const Material& m = *particleBatches_[r.batch].material;
+            picture = GridPicture(&m);
+            surface = SurfaceColor(m);
+            additive = m.Kind() == ShaderKind::Additive;
+        }
+        const Color color = surface * r.color;
         const float keep = 1 - r.fog;
         SoftLayerGrid::Billboard b;
         b.minX = (r.minX * 0.5f + 0.5f) * w;
@@ -604,7 +608,7 @@ void GlScenePass::BuildSoftLayers(const PixelBox& viewport) {
         // As the particle program colours a texel: the fog fades an additive layer out and tints the rest.
         b.scale = Color(color.r * keep, color.g * keep, color.b * keep, color.a);
         if (!additive) b.offset = Color(fogColor_.r * r.fog, fogColor_.g * r.fog, fogColor_.b * r.fog, 0);
-        softLayers_.Add(b, GridPicture(&m),
+        softLayers_.Add(b, picture,
                         additive ? SoftLayerGrid::Blend::Additive : SoftLayerGrid::Blend::Transparent);
     }
     softLayers_.Finish(kSoftLayerMinShown);
@@ -639,8 +643,8 @@ void GlScenePass::DrawSoftLayers(DrawStats& stats) {
 
 void GlScenePass::DrawCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
                              DrawStats& stats) {
-    if (!BeginCamera(world, camera, picture, overlay, stats)) return;
-    const View& v = view_;
+    PixelBox v;
+    if (!BeginCamera(world, camera, picture, overlay, v, stats)) return;
     glViewport(v.x, v.y, v.width, v.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(v.x, v.y, v.width, v.height);

@@ -126,14 +126,10 @@ private:
             fogRange = -1;
     };
 
-    // A camera's viewport in the bound framebuffer's pixels.
-    struct View {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
     // Gathers what `camera` sees (its lists, instances and uniforms; for a base camera its particles
-    // and soft layers); false when its viewport is empty.
+    // and soft layers) and its viewport in the bound framebuffer's pixels; false when that is empty.
     bool BeginCamera(World& world, const Camera& camera, const PixelBox& picture, bool overlay,
-                     DrawStats& stats);
+                     PixelBox& viewport, DrawStats& stats);
     // The begun camera's sky (its gradient, when it is drawn) and the colour its fog fades to.
     void BeginSky(World& world, const Camera& camera);
     void Clear(const Camera& camera, DrawStats& stats);
@@ -184,7 +180,6 @@ private:
     GpuTextureCache textures_;
     FogSettings fog_;
     uint32_t leftOut_ = 0;
-    View view_;  // of the camera begun last
     Color fogColor_;
     bool skyDrawn_ = false;               // the begun camera clears to the scene's sky gradient
     Color skyTopColor_, skyBottomColor_;  // and its colours
